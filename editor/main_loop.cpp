@@ -1,0 +1,126 @@
+#include "editor/main_loop.h"
+
+#include <string>
+
+#include "editor/editor_state.h"
+#include "editor/palette.h"
+#include "editor/placing.h"
+#include "gfxtext/gfxtext.h"
+#include "mapfiles/file_menu.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+
+namespace editor {
+
+using namespace platform;
+using gfxtext::WriteNumberAt;
+using gfxtext::WriteTextAt;
+
+namespace {
+
+constexpr char DriverFolder[] = "c:\\zeb\\zeb\\graph";
+
+constexpr std::uint8_t KeyUp = 72;
+constexpr std::uint8_t KeyLeft = 75;
+constexpr std::uint8_t KeyDown = 80;
+constexpr std::uint8_t KeyRight = 77;
+constexpr std::uint8_t KeySpace = 32;
+constexpr std::uint8_t KeyCapitalF = 70;
+constexpr std::uint8_t KeySmallF = 102;
+constexpr std::uint8_t KeyEsc = 27;
+
+constexpr int LastCursorX = 630;
+constexpr int LastCursorY = 290;
+
+constexpr int FieldNumberEntryX = 300;
+constexpr int PromptLineBottom = 335;
+constexpr int HighestFieldType = 14;
+
+constexpr int Yellow = 14;
+constexpr int Brown = 6;
+constexpr int White = 15;
+constexpr int Black = 0;
+
+struct StatusWrite {
+  int x;
+  const char* label;
+};
+constexpr StatusWrite StatusLabels[] = {
+    {150, "X:    "}, {200, "Y:    "}, {245, "Feldart:  "}, {340, "Feld:    "}};
+constexpr int CursorXValueX = 165;
+constexpr int CursorYValueX = 215;
+constexpr int CellIndexValueX = 380;
+
+void DrawCursorFrame(int colour) {
+  SetColor(colour);
+  Rectangle(CursorX, CursorY, CursorX + CellSize, CursorY + CellSize);
+}
+
+void MoveCursor() {
+  if (LastKey == KeyUp && CursorY > 0) CursorY -= CellSize;
+  if (LastKey == KeyLeft && CursorX > 0) CursorX -= CellSize;
+  if (LastKey == KeyDown && CursorY < LastCursorY) CursorY += CellSize;
+  if (LastKey == KeyRight && CursorX < LastCursorX) CursorX += CellSize;
+}
+
+}  // namespace
+
+void StartUp() {
+  InitConsole();
+  gfxtext::InitGraphics(DriverFolder);
+  SetColor(Yellow);
+  WriteTextAt(1, StatusLineY, "( )eld #");
+  SetColor(Brown);
+  WriteTextAt(9, StatusLineY, "F");
+  SetColor(White);
+  WriteNumberAt(CurrentTypeValueX, StatusLineY, 0);
+  CurrentFieldType = 0;
+  DrawFixedScreen();
+  CursorX = 0;
+  CursorY = 0;
+  GoCellIndex = NoGoCell;
+}
+
+void MainLoopPass() {
+  DrawCursorFrame(Black);
+  MoveCursor();
+  DrawCursorFrame(White);
+  ShowStatusLine();
+  if (LastKey == KeySpace) PlaceField();
+  if (LastKey == KeyCapitalF || LastKey == KeySmallF) AskFieldType();
+  LastKey = WaitKey();
+  if (LastKey == KeyEsc) mapfiles::FileMenu();
+}
+
+void RunEditor() {
+  StartUp();
+  for (;;) MainLoopPass();
+}
+
+void ShowStatusLine() {
+  SetColor(Yellow);
+  for (const StatusWrite& label : StatusLabels) WriteTextAt(label.x, StatusLineY, label.label);
+  SetColor(White);
+  WriteNumberAt(CursorXValueX, StatusLineY, CursorX);
+  WriteNumberAt(CursorYValueX, StatusLineY, CursorY);
+  WriteNumberAt(StoredTypeValueX, StatusLineY, MapGrid[CursorCellIndex()]);
+  WriteNumberAt(CellIndexValueX, StatusLineY, static_cast<std::int16_t>(CursorCellIndex()));
+}
+
+void AskFieldType() {
+  SetColor(Yellow);
+  WriteTextAt(1, PromptLineY, "Geben sie die Feldnummer ein:");
+  std::int16_t n;
+  do {
+    WriteTextAt(FieldNumberEntryX, PromptLineY, std::string(42, ' '));
+    gfxtext::ReadNumberAt(FieldNumberEntryX, PromptLineY, n);
+  } while (n < 0 || n > HighestFieldType);
+  SetColor(Black);
+  for (int y = PromptLineY; y <= PromptLineBottom; ++y) Line(0, y, ScreenWidth, y);
+  SetColor(White);
+  WriteTextAt(CurrentTypeValueX, StatusLineY, "  ");
+  WriteNumberAt(CurrentTypeValueX, StatusLineY, n);
+  CurrentFieldType = n;
+}
+
+}  // namespace editor

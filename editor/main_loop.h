@@ -1,0 +1,23 @@
+// The editor's start-up and main loop, the status line and the F dialogue.
+#pragma once
+
+namespace editor {
+
+// Screen pixels of the status line and the prompt line.
+constexpr int StatusLineY = 380;
+constexpr int CurrentTypeValueX = 67;  // the number after "(F)eld #"
+constexpr int StoredTypeValueX = 310;  // the number after "Feldart:"
+constexpr int PromptLineY = 325;
+
+// Start-up, then the main loop; never returns.
+[[noreturn]] void RunEditor();
+// The start-up sequence, up to the first pass.
+void StartUp();
+// One pass of the main loop over LastKey, ending with the read of the next key.
+void MainLoopPass();
+// Writes the cursor position, the type under the cursor and its cell number.
+void ShowStatusLine();
+// Asks for a field number 0..14 and makes it the current field type.
+void AskFieldType();
+
+}  // namespace editor

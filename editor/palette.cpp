@@ -1,0 +1,7 @@
+#include "editor/palette.h"
+
+namespace editor {
+
+void DrawFixedScreen() {}
+
+}  // namespace editor

@@ -1,0 +1,7 @@
+#include "mapfiles/file_menu.h"
+
+namespace mapfiles {
+
+void FileMenu() {}
+
+}  // namespace mapfiles

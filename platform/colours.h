@@ -1,0 +1,16 @@
+// The 16 colours of the VGA palette as 0xRRGGBB, indexed by colour number.
+// Used wherever the framebuffer's colour numbers become real colours: the
+// window, the PNG dumps and rendered maps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+constexpr std::array<std::uint32_t, 16> VgaColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The one table of DOS key codes that the hosts deliver: ordinary keys give one
+// code, extended keys 0 and their scan code. The window host translates host
+// keys into these entries; the key scripts name them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct DosKey {
+  std::string_view name;  // as a key script writes it, e.g. "Up", "F11", "Enter"
+  bool extended;          // true: 0 then `code`; false: `code` alone
+  std::uint8_t code;
+};
+
+// Enter, Esc, Backspace, Tab, Space, the cursor and editing keys, F1..F12.
+std::span<const DosKey> NamedDosKeys();
+// The entry of that name, ignoring case.
+std::optional<DosKey> FindDosKey(std::string_view name);
+
+// Ctrl+letter: codes 1..26. `letter` is A..Z or a..z.
+std::optional<std::uint8_t> CtrlLetterCode(char letter);
+// Alt+letter: the letter's PC scan code, delivered after a 0.
+std::optional<std::uint8_t> AltLetterScanCode(char letter);
+
+// The codes a key delivers, one or two.
+std::vector<std::uint8_t> CodesOf(const DosKey& key);
+
+}  // namespace platform

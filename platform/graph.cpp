@@ -1,0 +1,154 @@
+#include "platform/graph.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "platform/fonts.h"
+#include "platform/host.h"
+
+namespace platform {
+namespace {
+
+constexpr int GlyphSize = 8;
+
+struct Device {
+  std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
+  int colour = 0;
+  int origin_x = 0;  // viewport corner, screen pixels
+  int origin_y = 0;
+  int view_right = ScreenWidth - 1;
+  int view_bottom = ScreenHeight - 1;
+  int result = 0;
+  bool graphics = false;
+};
+
+Device device;
+
+// Screen pixel (x, y); anything off the screen is discarded.
+void SetScreenPixel(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
+  device.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+}
+
+// Viewport-relative pixel.
+void Plot(int x, int y, int colour) { SetScreenPixel(device.origin_x + x, device.origin_y + y, colour); }
+
+}  // namespace
+
+void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
+  if (CurrentHost().OpenGraphics()) {
+    driver = 9;  // VGA
+    mode = 2;    // 640 x 480, 16 colours
+    device.graphics = true;
+    device.result = 0;
+    device.colour = 15;
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    device.pixels.fill(0);
+  } else {
+    device.result = -2;  // no graphics hardware detected
+  }
+}
+
+int GraphResult() { return device.result; }
+int GetMaxX() { return ScreenWidth - 1; }
+int GetMaxY() { return ScreenHeight - 1; }
+
+void SetColor(int colour) { device.colour = colour & 15; }
+int GetColor() { return device.colour; }
+
+void Line(int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    Plot(x1, y1, device.colour);
+    if (x1 == x2 && y1 == y2) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  for (int x = left; x <= right; ++x) {
+    Plot(x, top, device.colour);
+    Plot(x, bottom, device.colour);
+  }
+  for (int y = top; y <= bottom; ++y) {
+    Plot(left, y, device.colour);
+    Plot(right, y, device.colour);
+  }
+}
+
+// Midpoint circle: one octant computed, mirrored eight ways.
+void Circle(int cx, int cy, int radius) {
+  if (radius < 0) return;
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    const int points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+    for (const auto& p : points) Plot(cx + p[0], cy + p[1], device.colour);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+void PutPixel(int x, int y, int colour) { Plot(x, y, colour); }
+
+int TextWidth(const std::string& text) { return GlyphSize * static_cast<int>(text.size()); }
+int TextHeight(const std::string& /*text*/) { return GlyphSize; }
+
+void OutTextXY(int x, int y, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto& glyph = Font8x8[static_cast<std::uint8_t>(text[i])];
+    const int left = x + GlyphSize * static_cast<int>(i);
+    for (int row = 0; row < GlyphSize; ++row)
+      for (int col = 0; col < GlyphSize; ++col)
+        if (glyph[row] & (0x80 >> col)) Plot(left + col, y + row, device.colour);
+  }
+}
+
+void SetViewPort(int x1, int y1, int x2, int y2, bool /*clip*/) {
+  device.origin_x = x1;
+  device.origin_y = y1;
+  device.view_right = x2;
+  device.view_bottom = y2;
+}
+
+void ClearViewPort() {
+  for (int y = device.origin_y; y <= device.view_bottom; ++y)
+    for (int x = device.origin_x; x <= device.view_right; ++x) SetScreenPixel(x, y, 0);
+}
+
+void RestoreCrtMode() {
+  device.graphics = false;
+  CurrentHost().CloseGraphics();
+}
+
+const std::uint8_t* FrameBuffer() { return device.pixels.data(); }
+
+int GetPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return -1;
+  return device.pixels[y * ScreenWidth + x];
+}
+
+bool GraphicsActive() { return device.graphics; }
+
+void ResetGraphicsDevice() { device = Device{}; }
+
+}  // namespace platform

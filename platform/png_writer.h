@@ -1,0 +1,16 @@
+// Writes a picture of colour numbers 0..15 as a palette PNG in the 16 VGA
+// colours, through libpng. Used by the screen dump and by map rendering.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// `pixels` holds width x height colour numbers, row after row. On failure
+// returns false and sets `error` to a one-line reason.
+bool WritePalettePng(const std::string& file, int width, int height,
+                     const std::vector<std::uint8_t>& pixels, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the project twice, plainly and under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test of both builds: the unit
+# tests, the key scripts through the real binary and the real-window tests.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+for variant in release asan; do
+  dir="build/$variant"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "$variant" = asan ] && flags=(-DCMAKE_BUILD_TYPE=Debug -DZEB_SANITIZE=ON)
+  cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  echo "== tests: $variant build"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+done
