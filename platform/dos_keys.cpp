@@ -7,13 +7,33 @@ namespace platform {
 namespace {
 
 constexpr std::array<DosKey, 27> KeyTable = {{
-    {"Enter", false, 13}, {"Esc", false, 27},   {"Bksp", false, 8},   {"Tab", false, 9},
-    {"Space", false, 32}, {"Up", true, 72},     {"Down", true, 80},   {"Left", true, 75},
-    {"Right", true, 77},  {"Home", true, 71},   {"End", true, 79},    {"PgUp", true, 73},
-    {"PgDn", true, 81},   {"Ins", true, 82},    {"Del", true, 83},    {"F1", true, 59},
-    {"F2", true, 60},     {"F3", true, 61},     {"F4", true, 62},     {"F5", true, 63},
-    {"F6", true, 64},     {"F7", true, 65},     {"F8", true, 66},     {"F9", true, 67},
-    {"F10", true, 68},    {"F11", true, 133}, {"F12", true, 134},
+    {"Enter", false, 13, "Return", "Enter"},
+    {"Esc", false, 27, "Escape", "Escape"},
+    {"Bksp", false, 8, "Backspace", "Backspace"},
+    {"Tab", false, 9, "Tab", "Tab"},
+    {"Space", false, 32, "", ""},
+    {"Up", true, 72, "Up", "ArrowUp"},
+    {"Down", true, 80, "Down", "ArrowDown"},
+    {"Left", true, 75, "Left", "ArrowLeft"},
+    {"Right", true, 77, "Right", "ArrowRight"},
+    {"Home", true, 71, "Home", "Home"},
+    {"End", true, 79, "End", "End"},
+    {"PgUp", true, 73, "PageUp", "PageUp"},
+    {"PgDn", true, 81, "PageDown", "PageDown"},
+    {"Ins", true, 82, "Insert", "Insert"},
+    {"Del", true, 83, "Delete", "Delete"},
+    {"F1", true, 59, "F1", "F1"},
+    {"F2", true, 60, "F2", "F2"},
+    {"F3", true, 61, "F3", "F3"},
+    {"F4", true, 62, "F4", "F4"},
+    {"F5", true, 63, "F5", "F5"},
+    {"F6", true, 64, "F6", "F6"},
+    {"F7", true, 65, "F7", "F7"},
+    {"F8", true, 66, "F8", "F8"},
+    {"F9", true, 67, "F9", "F9"},
+    {"F10", true, 68, "F10", "F10"},
+    {"F11", true, 133, "F11", "F11"},
+    {"F12", true, 134, "F12", "F12"},
 }};
 
 // PC scan codes of the letters A..Z.
@@ -42,6 +62,20 @@ std::span<const DosKey> NamedDosKeys() { return KeyTable; }
 std::optional<DosKey> FindDosKey(std::string_view name) {
   for (const DosKey& key : KeyTable)
     if (SameIgnoringCase(key.name, name)) return key;
+  return std::nullopt;
+}
+
+std::optional<DosKey> FindDosKeyBySdlName(std::string_view sdl_name) {
+  if (sdl_name.empty()) return std::nullopt;
+  for (const DosKey& key : KeyTable)
+    if (key.sdl_name == sdl_name) return key;
+  return std::nullopt;
+}
+
+std::optional<DosKey> FindDosKeyByDomCode(std::string_view dom_code) {
+  if (dom_code.empty()) return std::nullopt;
+  for (const DosKey& key : KeyTable)
+    if (key.dom_code == dom_code) return key;
   return std::nullopt;
 }
 
