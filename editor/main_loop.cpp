@@ -82,12 +82,20 @@ void StartUp() {
 }
 
 void MainLoopPass() {
+  ActOnLastKey();
+  ReadNextKey();
+}
+
+void ActOnLastKey() {
   DrawCursorFrame(Black);
   MoveCursor();
   DrawCursorFrame(White);
   ShowStatusLine();
   if (LastKey == KeySpace) PlaceField();
   if (LastKey == KeyCapitalF || LastKey == KeySmallF) AskFieldType();
+}
+
+void ReadNextKey() {
   LastKey = WaitKey();
   if (LastKey == KeyEsc) mapfiles::FileMenu();
 }

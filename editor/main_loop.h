@@ -13,8 +13,13 @@ constexpr int PromptLineY = 325;
 [[noreturn]] void RunEditor();
 // The start-up sequence, up to the first pass.
 void StartUp();
-// One pass of the main loop over LastKey, ending with the read of the next key.
+// One pass of the main loop: ActOnLastKey, then ReadNextKey.
 void MainLoopPass();
+// The pass up to its key read: the cursor frame moved by LastKey, the status
+// line, and Space or F acted on.
+void ActOnLastKey();
+// The end of the pass: the next key into LastKey, and Esc's menu at once.
+void ReadNextKey();
 // Writes the cursor position, the type under the cursor and its cell number.
 void ShowStatusLine();
 // Asks for a field number 0..14 and makes it the current field type.

@@ -31,8 +31,8 @@ bool AddToken(std::string_view name, std::vector<KeyPress>& keys) {
     keys.push_back(KeyPress{0, true});
     return true;
   }
-  if (name.size() == 5 && StartsWithIgnoringCase(name, "Ctrl-")) {
-    if (const auto code = CtrlLetterCode(name[4])) {
+  if (name.size() == 6 && StartsWithIgnoringCase(name, "Ctrl-")) {
+    if (const auto code = CtrlLetterCode(name[5])) {
       AddCodes(keys, {*code});
       return true;
     }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  python3 xvfb xdotool x11-apps imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

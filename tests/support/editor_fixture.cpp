@@ -8,12 +8,20 @@
 
 namespace testing_support {
 
-void EditorFixture::SetUp() {
+namespace {
+
+void ResetProcessState() {
   platform::ResetGraphicsDevice();
   platform::ResetConsole();
+  editor::ResetEditorState();
+}
+
+}  // namespace
+
+void EditorFixture::SetUp() {
+  ResetProcessState();
   platform::SetRandomSource({});
   platform::FixRandomSeed(1);
-  editor::ResetEditorState();
   platform::SetHost(&host);
 }
 
@@ -25,6 +33,7 @@ void EditorFixture::TearDown() {
 int EditorFixture::ContinueWithKeys(const std::string& script) {
   host.Type(script);
   try {
+    editor::ReadNextKey();
     for (;;) editor::MainLoopPass();
   } catch (const KeysExhausted&) {
     return -1;
@@ -34,12 +43,16 @@ int EditorFixture::ContinueWithKeys(const std::string& script) {
 }
 
 int EditorFixture::RunEditorWithKeys(const std::string& script) {
+  ResetProcessState();
+  host.Type(script);
   try {
     editor::StartUp();
+    for (;;) editor::MainLoopPass();
+  } catch (const KeysExhausted&) {
+    return -1;
   } catch (const ProcessEnded& end) {
     return end.exit_code;
   }
-  return ContinueWithKeys(script);
 }
 
 }  // namespace testing_support

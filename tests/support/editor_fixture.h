@@ -14,10 +14,12 @@ class EditorFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the editor's start-up, then passes of the main loop until the keys
-  // run out; returns the exit code when the program ended, -1 otherwise.
+  // Runs the editor as a fresh process (device, console and editor state as at
+  // process start): start-up, then passes of the main loop until the keys run
+  // out. Returns the exit code when the program ended, -1 otherwise.
   int RunEditorWithKeys(const std::string& script);
-  // Runs passes of the main loop (after StartUp) until the keys run out.
+  // After a run that used up its keys at the main loop's key read: goes on
+  // from that read with more keys, until they run out too.
   int ContinueWithKeys(const std::string& script);
 
   TestHost host;
