@@ -1,9 +1,83 @@
 #include "editor/placing.h"
 
+#include "editor/editor_state.h"
+#include "editor/field_types.h"
+#include "editor/main_loop.h"
+#include "gfxtext/gfxtext.h"
+#include "platform/graph.h"
+
 namespace editor {
 
-void PlaceField() {}
-void RedrawMap() {}
-void ClearMapArea() {}
+using namespace colours;
+using gfxtext::WriteNumberAt;
+using platform::Line;
+using platform::Rectangle;
+using platform::SetColor;
+
+namespace {
+
+// The map area: screen rows 0..300, and lines across it from x = 0 to x = 640,
+// one column past the screen's right edge.
+constexpr int MapAreaBottom = MapRows * CellSize;
+constexpr int MapAreaRight = MapColumns * CellSize;
+
+// Screen pixels CursorX + 1..CursorX + 10 by CursorY + 1..CursorY + 10, row by
+// row: the interior and the right and bottom outline of the cursor cell. The
+// left and top outline stay.
+void BlankCursorCell() {
+  for (int y = CursorY + 1; y <= CursorY + CellSize; ++y)
+    for (int x = CursorX + 1; x <= CursorX + CellSize; ++x) platform::PutPixel(x, y, Black);
+}
+
+// Removes the GO field placed before, if it is still in the map, and remembers
+// the new one; then redraws the map, which puts the cursor on cell (0, 0).
+void ApplyGoRule() {
+  const int here = CursorCellIndex();
+  if (GoCellIndex >= 0 && GoCellIndex != here && MapGrid[GoCellIndex] == GoFieldType)
+    MapGrid[GoCellIndex] = 0;
+  GoCellIndex = static_cast<std::int16_t>(here);
+  ClearMapArea();
+  RedrawMap();
+  CurrentFieldType = 0;
+  WriteNumberAt(CurrentTypeValueX, StatusLineY, 0);
+}
+
+void DrawCursorFrameAt(int x, int y, int colour) {
+  SetColor(colour);
+  Rectangle(x, y, x + CellSize, y + CellSize);
+}
+
+void DrawGridLines() {
+  SetColor(Black);
+  for (int i = 0; i <= MapRows; ++i) Line(0, CellSize * i, MapAreaRight, CellSize * i);
+  for (int i = 0; i <= MapColumns; ++i) Line(CellSize * i, 0, CellSize * i, MapAreaBottom);
+}
+
+}  // namespace
+
+void PlaceField() {
+  BlankCursorCell();
+  MapGrid[CursorCellIndex()] = CurrentFieldType;
+  DrawPlacedField(CurrentFieldType, CursorX, CursorY);
+  if (CurrentFieldType == GoFieldType) ApplyGoRule();
+  SetColor(White);
+  WriteNumberAt(StoredTypeValueX, StatusLineY, MapGrid[CursorCellIndex()]);
+}
+
+void RedrawMap() {
+  DrawCursorFrameAt(CursorX, CursorY, Black);
+  for (int i = 0; i < MapCells; ++i)
+    DrawRedrawnField(MapGrid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
+                     static_cast<std::int16_t>(CellSize * (i / MapColumns)));
+  CursorX = 0;
+  CursorY = 0;
+  DrawGridLines();
+  DrawCursorFrameAt(0, 0, White);
+}
+
+void ClearMapArea() {
+  SetColor(Black);
+  for (int y = 0; y <= MapAreaBottom; ++y) Line(0, y, MapAreaRight, y);
+}
 
 }  // namespace editor

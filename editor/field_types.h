@@ -1,0 +1,52 @@
+// The catalogue of the 15 field types and their cell pictures.
+//
+// Called by placing and the full redraw only. A picture is drawn relative to
+// its cell origin (x, y), the top-left screen pixel of the cell's 11 x 11
+// square, and never reaches beyond that square. Type 0 and any value outside
+// 0..14 draw nothing. Every picture sets its own colours and leaves the
+// drawing colour at the last one it set; a picture that draws nothing leaves
+// it alone. Types 3, 12 and 13 take random numbers from RandomBelow.
+#pragma once
+
+#include <cstdint>
+
+namespace editor {
+
+// The standard colour numbers by the names the pictures and icons use.
+namespace colours {
+constexpr int Black = 0;
+constexpr int Blue = 1;
+constexpr int Green = 2;
+constexpr int Cyan = 3;
+constexpr int Red = 4;
+constexpr int Magenta = 5;
+constexpr int Brown = 6;
+constexpr int LightGrey = 7;
+constexpr int DarkGrey = 8;
+constexpr int LightBlue = 9;
+constexpr int LightRed = 12;
+constexpr int Yellow = 14;
+constexpr int White = 15;
+}  // namespace colours
+
+// The picture of a field stamped into the map with Space. Expects a blank cell.
+void DrawPlacedField(std::int16_t type, std::int16_t x, std::int16_t y);
+// The picture of a field when the whole map is redrawn. Expects a black cell.
+// Differs from the placed picture for type 3 only.
+void DrawRedrawnField(std::int16_t type, std::int16_t x, std::int16_t y);
+
+// The sub-drawings of the pictures, each relative to the cell origin (x, y).
+
+// Colours the whole 11 x 11 square, outline included, with six nested outlines.
+void FillCellSquare(int x, int y, int colour);
+// Two to six dots anywhere in (2..9, 2..9) of the cell; horizontal draw first.
+void SprinkleDots(int x, int y, int colour);
+// The placed type 3: pixels (1..10, 1..10) row by row, light red one in twenty,
+// red otherwise; one random draw per pixel.
+void SpeckleCell(int x, int y);
+// The dark grey block with a red gable and a brown inner block of types 5 and 8.
+void DrawGableFigure(int x, int y);
+// The small figure of types 9 and 10 in its body colour and side-dot colour.
+void DrawFigure(int x, int y, int body, int dots);
+
+}  // namespace editor
