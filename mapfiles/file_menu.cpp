@@ -1,7 +1,201 @@
 #include "mapfiles/file_menu.h"
 
+#include <cstdint>
+
+#include "editor/editor_state.h"
+#include "editor/main_loop.h"
+#include "editor/placing.h"
+#include "gfxtext/gfxtext.h"
+#include "mapfiles/load_list.h"
+#include "mapfiles/map_file.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/drive.h"
+#include "platform/graph.h"
+#include "platform/process.h"
+
 namespace mapfiles {
 
-void FileMenu() {}
+using namespace editor;
+using gfxtext::WriteTextAt;
+using platform::SetColor;
+using platform::WaitKey;
+
+namespace {
+
+constexpr char AutosaveName[] = "auto.map";
+constexpr char MapExtension[] = ".map";
+
+constexpr char MenuPrompt[] = "(N)eu / (S)peichern / (L)aden / (A)utosave laden / (Q)uit ?";
+constexpr char NamePrompt[] = "Name eingeben (Nur 6 Buchstaben):                          ";
+constexpr std::size_t PromptLineLength = 59;
+static_assert(sizeof MenuPrompt - 1 == PromptLineLength &&
+              sizeof NamePrompt - 1 == PromptLineLength);
+constexpr char SaveFailedMessage[] = "Fehler: Karte wurde nicht gespeichert!";
+
+// The typed name: its k-th character at (510 + 10k, 325).
+constexpr int NameCharX = 510;
+constexpr int NameCharStep = 10;
+constexpr std::size_t MaxNameLength = 6;
+constexpr std::uint8_t FirstNameCode = 48;  // "0"
+constexpr std::uint8_t LastNameCode = 122;  // "z"
+
+constexpr std::uint8_t BackspaceKey = 8;
+constexpr std::uint8_t EnterKey = 13;
+constexpr std::uint8_t EscKey = 27;
+
+constexpr int MenuColour = 12;       // light red
+constexpr int NamePromptColour = 5;  // magenta
+constexpr int NameColour = 14;       // yellow
+constexpr int ErrorColour = 12;      // light red
+
+// The exit screen, code page 437 (0x81 u umlaut, 0x84 a umlaut), and its
+// console colours.
+constexpr char ThanksText[] = "Danke f\x81r das Nutzen des Leveleditors von ";
+constexpr char GameName[] = "ZEB";
+constexpr char SavedLine[] = "==> Die aktuelle Karte wurde unter auto.map gesichert.";
+constexpr char HowToLoadLine[] =
+    "==> Zum Laden einfach im Men\x81 \"A\" f\x81r autosave laden w\x84hlen...";
+constexpr char NotSavedLine[] =
+    "==> FEHLER: Die Karte konnte nicht unter auto.map gesichert werden!";
+constexpr char PressEnterLine[] =
+    "Zum Beenden Enter dr\x81"
+    "cken...";
+constexpr int EmptyLinesBeforeEnter = 4;
+constexpr int ThanksColour = 12;          // light red
+constexpr int BlinkingYellow = 14 + 128;  // yellow, blinking
+constexpr int InfoColour = 9;             // light blue
+constexpr int NotSavedColour = 12;        // light red
+constexpr int PressEnterColour = 8;       // dark grey
+
+enum class SaveOutcome { Saved, Failed, Cancelled };
+
+void NewMap() {
+  ClearMapArea();
+  MapGrid.fill(0);
+}
+
+// Reads the name into `name` until Enter or Esc; the last key stays in LastKey.
+void ReadMapName(std::string& name) {
+  do {
+    LastKey = WaitKey();
+    if (LastKey >= FirstNameCode && LastKey <= LastNameCode && name.size() < MaxNameLength) {
+      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), editor::PromptLineY,
+                  std::string(1, static_cast<char>(LastKey)));
+      name += static_cast<char>(LastKey);
+    }
+    if (LastKey == BackspaceKey) {
+      if (!name.empty()) name.pop_back();
+      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), editor::PromptLineY,
+                  " ");
+    }
+  } while (LastKey != EnterKey && LastKey != EscKey);
+}
+
+SaveOutcome SaveUnderTypedName() {
+  SetColor(NamePromptColour);
+  WriteTextAt(PromptTextX, editor::PromptLineY, NamePrompt);
+  SetColor(NameColour);
+  std::string name;
+  ReadMapName(name);
+  const std::string path = platform::MapsFolder + name + MapExtension;
+  ClearPromptLine();
+  if (LastKey == EscKey) return SaveOutcome::Cancelled;
+  return SaveMapFile(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+void ShowSaveFailed() {
+  SetColor(ErrorColour);
+  WriteTextAt(PromptTextX, editor::PromptLineY, SaveFailedMessage);
+}
+
+void LoadAutosave() {
+  ClearMapArea();
+  CursorX = 0;
+  CursorY = 0;
+  CurrentFieldType = 0;
+  LoadMapFile(AutosavePath);
+  RedrawMap();
+}
+
+void ShowExitScreen(bool saved) {
+  using namespace platform;
+  WriteConsoleLine();
+  SetConsoleColor(ThanksColour);
+  WriteConsole(ThanksText);
+  SetConsoleColor(BlinkingYellow);
+  WriteConsoleLine(GameName);
+  WriteConsoleLine();
+  if (saved) {
+    SetConsoleColor(InfoColour);
+    WriteConsoleLine(SavedLine);
+    WriteConsoleLine(HowToLoadLine);
+  } else {
+    SetConsoleColor(NotSavedColour);
+    WriteConsoleLine(NotSavedLine);
+  }
+  for (int i = 0; i < EmptyLinesBeforeEnter; ++i) WriteConsoleLine();
+  SetConsoleColor(PressEnterColour);
+  WriteConsoleLine(PressEnterLine);
+}
+
+[[noreturn]] void Quit() {
+  const bool saved = SaveAutosave();
+  platform::RestoreCrtMode();
+  platform::ClearTextScreen();
+  ShowExitScreen(saved);
+  platform::WaitForEnter();
+  platform::Halt(saved ? platform::ExitOk : platform::ExitAutosaveFailed);
+}
+
+}  // namespace
+
+const std::string AutosavePath = std::string(platform::MapsFolder) + AutosaveName;
+
+void FileMenu() {
+  SetColor(MenuColour);
+  WriteTextAt(PromptTextX, editor::PromptLineY, MenuPrompt);
+  LastKey = WaitKey();
+  bool save_failed = false;
+  switch (LastKey) {
+    case 'N':
+    case 'n':
+      NewMap();
+      break;
+    case 'S':
+    case 's': {
+      const SaveOutcome outcome = SaveUnderTypedName();
+      if (outcome == SaveOutcome::Cancelled) return;
+      save_failed = outcome == SaveOutcome::Failed;
+      break;
+    }
+    case 'L':
+    case 'l':
+      ListAndLoadMap();
+      if (LastKey == EscKey) return;
+      break;
+    case 'A':
+    case 'a':
+      LoadAutosave();
+      break;
+    case 'Q':
+    case 'q':
+      Quit();
+  }
+  ClearPromptLine();
+  if (save_failed) ShowSaveFailed();
+}
+
+void ClearPromptLine() {
+  WriteTextAt(PromptTextX, editor::PromptLineY, std::string(PromptLineLength, ' '));
+}
+
+bool SaveAutosave() {
+  return SaveMapFile(AutosavePath);
+}
+
+void AutosaveOnClose() {
+  if (!SaveAutosave()) platform::Halt(platform::ExitAutosaveFailed);
+}
 
 }  // namespace mapfiles

@@ -1,6 +1,10 @@
 #include "platform/drive.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos_files.h"
 
 namespace platform {
 namespace {
@@ -11,13 +15,24 @@ std::string drive_folder;
 
 std::string DefaultDriveFolder() {
   if (const char* env = std::getenv("ZEB_DRIVE_C"); env && *env) return env;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zeb/drive_c";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/zeb/drive_c";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share/zeb/drive_c";
 }
 
-void SetDriveFolder(const std::string& folder) { drive_folder = folder; }
+void SetDriveFolder(const std::string& folder) {
+  drive_folder = folder;
+}
 
-const std::string& DriveFolder() { return drive_folder; }
+const std::string& DriveFolder() {
+  return drive_folder;
+}
+
+void CreateMapsFolder() {
+  std::error_code error;
+  std::filesystem::create_directories(drive_folder, error);
+  CreateDosFolder(MapsFolder);
+}
 
 }  // namespace platform

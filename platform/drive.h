@@ -6,9 +6,18 @@
 
 namespace platform {
 
+// The folder of the map files on drive C, ending in a backslash. The file
+// menu and the load list build their DOS paths from it.
+inline constexpr char MapsFolder[] = "c:\\zeb\\zeb\\eigene\\";
+
 // --drive-c, else $ZEB_DRIVE_C, else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
 std::string DefaultDriveFolder();
 void SetDriveFolder(const std::string& folder);
 const std::string& DriveFolder();
+
+// Creates the drive folder and the maps folder in it when they are missing.
+// Called once at start-up; when it cannot, the program goes on and saving
+// will fail.
+void CreateMapsFolder();
 
 }  // namespace platform

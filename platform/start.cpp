@@ -59,6 +59,7 @@ void StartPlatform(int argc, const char* const* argv) {
     std::exit(ExitOk);
   }
   SetDriveFolder(drive);
+  CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
   const DumpRequest dumps{options->dump_screen, options->dump_text};

@@ -1,0 +1,92 @@
+#include "mapfiles/map_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "platform/dos_files.h"
+
+namespace mapfiles {
+
+using editor::MapCells;
+using editor::MapGrid;
+
+namespace {
+
+constexpr char Blank = ' ';
+constexpr std::uint8_t EndOfData = 26;  // Ctrl-Z
+constexpr std::uint8_t LastSeparatorCode = 32;
+// A longer run is no number, so a huge run costs no more than a short one.
+constexpr std::size_t LongestNumberRun = 32;
+constexpr std::int64_t LargestMagnitude = 2147483648;  // of a negative 32-bit number
+
+// The number a run stands for: an optional sign and one or more decimal
+// digits within the signed 32-bit range, of which the cell keeps the low 16
+// bits. None for anything else.
+std::optional<std::int16_t> NumberOfRun(std::string_view run) {
+  if (run.size() > LongestNumberRun) return std::nullopt;
+  const bool negative = !run.empty() && run.front() == '-';
+  if (!run.empty() && (run.front() == '-' || run.front() == '+')) run.remove_prefix(1);
+  if (run.empty()) return std::nullopt;
+  std::int64_t magnitude = 0;
+  for (char c : run) {
+    if (c < '0' || c > '9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > LargestMagnitude) return std::nullopt;
+  }
+  if (!negative && magnitude == LargestMagnitude) return std::nullopt;
+  const auto bits = static_cast<std::uint32_t>(negative ? -magnitude : magnitude);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xFFFF));
+}
+
+// Reads the numbers of a map file one after the other.
+class NumberReader {
+ public:
+  explicit NumberReader(std::string_view path) : file_(path) {}
+
+  // The next number; none once the data has ended (end of file, Ctrl-Z) or a
+  // run was no number. Codes 0..32 other than Ctrl-Z separate the runs.
+  std::optional<std::int16_t> Next() {
+    std::optional<std::uint8_t> c;
+    while (!ended_ && (c = file_.ReadByte()) && *c <= LastSeparatorCode) ended_ = *c == EndOfData;
+    if (ended_ || !c) return std::nullopt;
+    std::string run;
+    do run += static_cast<char>(*c);
+    while (run.size() <= LongestNumberRun && (c = file_.ReadByte()) && *c > LastSeparatorCode);
+    ended_ = c && *c == EndOfData;
+    const auto number = NumberOfRun(run);
+    if (!number) ended_ = true;
+    return number;
+  }
+
+ private:
+  platform::DosFileReader file_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+bool SaveMapFile(const std::string& path) {
+  platform::DosFileWriter file(path);
+  for (const std::int16_t cell : MapGrid) {
+    char field[8];
+    char* end = std::to_chars(field, field + sizeof field - 1, cell).ptr;
+    *end++ = Blank;
+    file.Write(std::string_view(field, static_cast<std::size_t>(end - field)));
+  }
+  return file.Commit();
+}
+
+void LoadMapFile(const std::string& path) {
+  NumberReader numbers(path);
+  MapGrid.fill(0);
+  for (int i = 0; i < MapCells; ++i) {
+    const auto number = numbers.Next();
+    if (!number) break;
+    MapGrid[i] = *number;
+  }
+}
+
+}  // namespace mapfiles

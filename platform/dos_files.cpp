@@ -1,0 +1,335 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/cp437.h"
+#include "platform/drive.h"
+
+namespace platform {
+
+std::uint16_t SearchError = SearchOk;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view DrivePrefix = "c:\\";
+constexpr char Separator = '\\';
+constexpr std::string_view RejectedCharacters = "\"*+,/:;<=>?[]|";
+constexpr std::size_t ShownNameLength = FoundNameSize - 1;
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+// Orders names ignoring case; names that differ only in case by their bytes.
+bool NameBefore(const std::string& a, const std::string& b) {
+  const auto lower_less = [](char x, char y) { return LowerAscii(x) < LowerAscii(y); };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lower_less)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lower_less))
+    return false;
+  return a < b;
+}
+
+// The components after "c:\", or none for a path that is not on drive C.
+std::optional<std::vector<std::string>> SplitDosPath(std::string_view path) {
+  if (path.size() < DrivePrefix.size() ||
+      !SameIgnoringCase(path.substr(0, 2), DrivePrefix.substr(0, 2)) || path[2] != Separator)
+    return std::nullopt;
+  std::vector<std::string> components;
+  std::size_t start = DrivePrefix.size();
+  for (;;) {
+    const std::size_t end = path.find(Separator, start);
+    components.emplace_back(path.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return components;
+    start = end + 1;
+  }
+}
+
+// A name DOS accepts: something before its first dot, no control codes and
+// none of the rejected characters, except the wildcards where they may stand.
+bool ValidComponent(std::string_view name, bool wildcards) {
+  if (name.empty() || name.front() == '.') return false;
+  return std::none_of(name.begin(), name.end(), [wildcards](char c) {
+    if (static_cast<unsigned char>(c) < 32) return true;
+    if (wildcards && (c == '*' || c == '?')) return false;
+    return RejectedCharacters.find(c) != std::string_view::npos;
+  });
+}
+
+// The code-page-437 form of a host name; none when a character has none.
+std::optional<std::string> HostNameToDos(std::string_view host_name) {
+  std::string dos;
+  for (std::size_t pos = 0; pos < host_name.size();) {
+    const auto ch = DecodeUtf8(host_name, pos);
+    if (!ch) return std::nullopt;
+    const auto code = UnicodeToCp437(*ch);
+    if (!code || *code == 0) return std::nullopt;
+    dos += static_cast<char>(*code);
+  }
+  return dos;
+}
+
+// The entry of `folder` for the DOS name: the exact name if it exists, else
+// one that matches ignoring case (the first in byte order when several do),
+// else the name as given.
+fs::path MatchEntry(const fs::path& folder, std::string_view dos_name) {
+  const std::string wanted = Cp437ToUtf8(dos_name);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(folder / wanted, error))) return folder / wanted;
+  std::optional<std::string> found;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (SameIgnoringCase(name, wanted) && (!found || name < *found)) found = name;
+  }
+  return folder / (found ? *found : wanted);
+}
+
+// True when the path, as far as it exists, lies in the drive folder once all
+// links are followed.
+bool InsideDrive(const fs::path& path) {
+  std::error_code error;
+  const fs::path drive = fs::canonical(DriveFolder(), error);
+  if (error) return false;
+  fs::path existing = path;
+  while (!fs::exists(existing, error)) {
+    if (!existing.has_relative_path() || existing == existing.parent_path()) return false;
+    existing = existing.parent_path();
+  }
+  const fs::path real = fs::canonical(existing, error);
+  if (error) return false;
+  const auto [d, r] = std::mismatch(drive.begin(), drive.end(), real.begin(), real.end());
+  return d == drive.end();
+}
+
+// The host path of checked components under the drive folder.
+fs::path ResolveComponents(const std::vector<std::string>& components) {
+  fs::path path = DriveFolder();
+  for (const std::string& name : components) path = MatchEntry(path, name);
+  return path;
+}
+
+std::optional<std::vector<std::string>> CheckedComponents(std::string_view dos_path,
+                                                          bool wildcard_last) {
+  auto components = SplitDosPath(dos_path);
+  if (!components) return std::nullopt;
+  for (std::size_t i = 0; i < components->size(); ++i)
+    if (!ValidComponent((*components)[i], wildcard_last && i + 1 == components->size()))
+      return std::nullopt;
+  return components;
+}
+
+// DOS wildcard matching ignoring case: * any run of characters, ? any one.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The DOS names of the ordinary files of `folder` that match the pattern.
+std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view pattern) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code status_error;
+    if (!fs::is_regular_file(it->status(status_error)) || !InsideDrive(it->path())) continue;
+    const auto dos = HostNameToDos(it->path().filename().string());
+    if (dos && ValidComponent(*dos, false) && MatchesPattern(*dos, pattern)) names.push_back(*dos);
+  }
+  std::sort(names.begin(), names.end(), NameBefore);
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  const auto components = CheckedComponents(dos_path, false);
+  if (!components) return std::nullopt;
+  const fs::path path = ResolveComponents(*components);
+  if (!InsideDrive(path)) return std::nullopt;
+  return path.string();
+}
+
+bool CreateDosFolder(std::string_view dos_path) {
+  std::string path(dos_path);
+  if (path.size() > DrivePrefix.size() && path.back() == Separator) path.pop_back();
+  const auto components = CheckedComponents(path, false);
+  if (!components) return false;
+  std::error_code error;
+  fs::path folder = DriveFolder();
+  for (const std::string& name : *components) {
+    folder = MatchEntry(folder, name);
+    if (!InsideDrive(folder)) return false;
+    fs::create_directory(folder, error);
+    if (!fs::is_directory(folder, error)) return false;
+  }
+  return true;
+}
+
+DosFileWriter::DosFileWriter(std::string_view dos_path) {
+  const auto target = ResolveDosPath(dos_path);
+  failed_ = !target;
+  if (failed_) return;
+  target_ = *target;
+  struct stat existing {};
+  const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+  // DOS does not overwrite a read-only file, nor a folder.
+  failed_ = replaces && (S_ISDIR(existing.st_mode) || (existing.st_mode & WriteBits) == 0);
+  if (failed_) return;
+  const fs::path target_path(target_);
+  const std::string stem = "." + target_path.filename().string() + "." + std::to_string(::getpid());
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    temporary_ =
+        (target_path.parent_path() / (stem + "." + std::to_string(attempt) + ".tmp")).string();
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  failed_ = fd_ < 0;
+  if (failed_) {
+    temporary_.clear();
+    return;
+  }
+  if (replaces) ::fchmod(fd_, existing.st_mode & 07777);
+}
+
+DosFileWriter::~DosFileWriter() {
+  Discard();
+}
+
+void DosFileWriter::Write(std::string_view text) {
+  while (!failed_ && !text.empty()) {
+    const std::size_t n = std::min(text.size(), buffer_.size() - used_);
+    std::copy_n(text.begin(), n, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += n;
+    text.remove_prefix(n);
+    if (used_ == buffer_.size()) failed_ = !Flush();
+  }
+}
+
+bool DosFileWriter::Flush() {
+  for (std::size_t done = 0; done < used_;) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  used_ = 0;
+  return true;
+}
+
+bool DosFileWriter::Commit() {
+  if (failed_ || !Flush() || ::fsync(fd_) != 0) {
+    Discard();
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  // The rename is in place; syncing the folder makes it last through a crash.
+  const int folder =
+      ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+void DosFileWriter::Discard() {
+  failed_ = true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+DosFileReader::DosFileReader(std::string_view dos_path) {
+  if (const auto path = ResolveDosPath(dos_path)) fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  opened_ = fd_ >= 0;
+}
+
+DosFileReader::~DosFileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::uint8_t> DosFileReader::ReadByte() {
+  if (next_ == used_) {
+    if (fd_ < 0) return std::nullopt;
+    ssize_t n;
+    do n = ::read(fd_, buffer_.data(), buffer_.size());
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return std::nullopt;
+    }
+    used_ = static_cast<std::size_t>(n);
+    next_ = 0;
+  }
+  return buffer_[next_++];
+}
+
+void FindFirstMatch(std::string_view pattern, std::uint8_t /*attribute*/, SearchRecord& record) {
+  record = SearchRecord{};
+  const auto components = CheckedComponents(pattern, true);
+  std::error_code error;
+  if (!components) {
+    SearchError = SearchPathNotFound;
+    return;
+  }
+  const std::vector<std::string> folders(components->begin(), components->end() - 1);
+  const fs::path folder = ResolveComponents(folders);
+  if (!InsideDrive(folder) || !fs::is_directory(folder, error)) {
+    SearchError = SearchPathNotFound;
+    return;
+  }
+  record.matches = MatchingFiles(folder, components->back());
+  FindNextMatch(record);
+}
+
+void FindNextMatch(SearchRecord& record) {
+  if (record.next >= record.matches.size()) {
+    SearchError = SearchNoMoreFiles;
+    return;
+  }
+  record.RealName = record.matches[record.next++];
+  record.FoundName.fill('\0');
+  std::copy_n(record.RealName.begin(), std::min(record.RealName.size(), ShownNameLength),
+              record.FoundName.begin());
+  SearchError = SearchOk;
+}
+
+}  // namespace platform

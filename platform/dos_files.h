@@ -1,0 +1,126 @@
+// DOS paths on drive C, the text files of the maps and the directory search of
+// the load list. Called by the map file reader and writer, the load list and
+// the start-up (which creates the maps folder).
+//
+// A DOS path "c:\a\b\name.ext" names a file under the drive folder
+// (drive.h). It is resolved component by component: an existing entry whose
+// name matches exactly wins, else one that matches ignoring case, else the
+// name as given (for a file about to be created). DOS paths are code-page-437
+// text; host names are UTF-8.
+//
+// The operation fails, as it would under DOS, for a path that is not on drive
+// C (starting "c:\" in either case), a component that is "." or "..", holds a
+// control code or one of  " * + , / : ; < = > ? [ ] |  or has an empty base
+// name (nothing before its first dot, such as ".map"). The last component of a
+// search pattern may also hold the wildcards * and ?. Nothing outside the
+// drive folder is ever read or written, whatever links lie inside it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host path of a DOS file path; none when the path is not one DOS
+// accepts, or when it would lead outside the drive folder.
+std::optional<std::string> ResolveDosPath(std::string_view dos_path);
+
+// Creates the folder of this DOS path and every missing folder above it, under
+// the drive folder; true when it exists afterwards.
+bool CreateDosFolder(std::string_view dos_path);
+
+// Writes a text file as a whole new version. The characters go through a
+// buffer into a temporary file beside the target, whose name starts with a
+// dot; Commit puts it in the target's place in one step. A file that is never
+// committed leaves no trace.
+class DosFileWriter {
+ public:
+  explicit DosFileWriter(std::string_view dos_path);
+  ~DosFileWriter();
+  DosFileWriter(const DosFileWriter&) = delete;
+  DosFileWriter& operator=(const DosFileWriter&) = delete;
+
+  void Write(std::string_view text);
+  // Flushes and syncs the temporary file and renames it over the target. False
+  // when this or any earlier step failed (the path rejected, the folder
+  // missing, the disk full, the target read-only or a folder); then the
+  // temporary file is removed and an existing target is left as it was.
+  bool Commit();
+
+ private:
+  bool Flush();
+  void Discard();
+
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::array<char, 4096> buffer_{};
+  std::size_t used_ = 0;
+};
+
+// Reads an existing text file byte after byte through a fixed buffer, so that
+// a file of any size costs the same memory. Closed when destroyed.
+class DosFileReader {
+ public:
+  explicit DosFileReader(std::string_view dos_path);
+  ~DosFileReader();
+  DosFileReader(const DosFileReader&) = delete;
+  DosFileReader& operator=(const DosFileReader&) = delete;
+
+  // True when the file could be opened.
+  bool Opened() const { return opened_; }
+  // The next byte; none at the end of the file, after a read error, or when
+  // the file could not be opened. The file is closed at its end.
+  std::optional<std::uint8_t> ReadByte();
+
+ private:
+  bool opened_ = false;
+  int fd_ = -1;
+  std::array<std::uint8_t, 4096> buffer_{};
+  std::size_t used_ = 0;
+  std::size_t next_ = 0;
+};
+
+// The attribute of ordinary files (archive). The search delivers ordinary
+// files only, read-only ones included, never folders or names starting with
+// a dot, whatever attribute is asked for.
+constexpr std::uint8_t ArchiveAttribute = 32;
+constexpr std::size_t FoundNameSize = 13;
+
+// The values of SearchError.
+constexpr std::uint16_t SearchOk = 0;
+constexpr std::uint16_t SearchPathNotFound = 3;  // no such folder, or a pattern DOS rejects
+constexpr std::uint16_t SearchNoMoreFiles = 18;  // no match at all, or no further match
+
+// One directory search and the entry it delivered last.
+struct SearchRecord {
+  // The name found (code page 437): its first 12 characters, then zero
+  // characters to the end of the field.
+  std::array<char, FoundNameSize> FoundName{};
+  // The whole name found (code page 437), which a DOS path can name again.
+  std::string RealName;
+  // The matches not yet delivered, in order.
+  std::vector<std::string> matches;
+  std::size_t next = 0;
+};
+
+// 0 after a search step that delivered an entry into its record, otherwise
+// one of the errors above.
+extern std::uint16_t SearchError;
+
+// Starts a search for the files of the pattern's folder whose names match its
+// last component, ignoring case, and delivers the first. Matches come sorted
+// by name ignoring case, so repeated searches deliver the same entries in the
+// same order. Names that no DOS path could name again (characters outside
+// code page 437 or ones DOS rejects) are left out.
+void FindFirstMatch(std::string_view pattern, std::uint8_t attribute, SearchRecord& record);
+// Delivers the next match of the search that the record holds.
+void FindNextMatch(SearchRecord& record);
+
+}  // namespace platform
