@@ -29,8 +29,12 @@ extern std::int16_t GoCellIndex;
 // The code read last from the keyboard; each pass of the main loop acts on it.
 extern std::uint8_t LastKey;
 
-constexpr int CellIndex(int column, int row) { return row * MapColumns + column; }
-inline int CursorCellIndex() { return CellIndex(CursorX / CellSize, CursorY / CellSize); }
+constexpr int CellIndex(int column, int row) {
+  return row * MapColumns + column;
+}
+inline int CursorCellIndex() {
+  return CellIndex(CursorX / CellSize, CursorY / CellSize);
+}
 
 // Zeroes the whole state, as at process start. For tests.
 void ResetEditorState();

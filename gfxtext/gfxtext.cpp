@@ -28,7 +28,9 @@ void EraseTextBox(int x, int y, const std::string& text) {
   ClearViewPort();
 }
 
-void WholeScreenViewPort() { SetViewPort(0, 0, GetMaxX(), GetMaxY(), false); }
+void WholeScreenViewPort() {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+}
 
 void DropLastChar(std::string& text) {
   if (!text.empty()) text.pop_back();
@@ -61,7 +63,9 @@ void WriteTextAt(int x, int y, const std::string& text) {
   WholeScreenViewPort();
 }
 
-void WriteNumberAt(int x, int y, std::int16_t n) { WriteTextAt(x, y, std::to_string(n)); }
+void WriteNumberAt(int x, int y, std::int16_t n) {
+  WriteTextAt(x, y, std::to_string(n));
+}
 
 void ReadTextAt(int x, int y, std::string& text) {
   text.clear();
@@ -98,10 +102,11 @@ std::optional<std::int16_t> ConvertTypedNumber(const std::string& text) {
   if (pos == text.size()) return std::nullopt;
   // Magnitude in 64 bits, checked against 32 bits as each digit arrives.
   std::uint64_t magnitude = 0;
-  const std::uint64_t limit = hex ? std::numeric_limits<std::uint32_t>::max()
-                                  : (negative ? 2147483648ull : 2147483647ull);
+  const std::uint64_t limit =
+      hex ? std::numeric_limits<std::uint32_t>::max() : (negative ? 2147483648ull : 2147483647ull);
   for (; pos < text.size(); ++pos) {
-    const int digit = hex ? HexDigit(text[pos]) : (text[pos] >= '0' && text[pos] <= '9' ? text[pos] - '0' : -1);
+    const int digit =
+        hex ? HexDigit(text[pos]) : (text[pos] >= '0' && text[pos] <= '9' ? text[pos] - '0' : -1);
     if (digit < 0) return std::nullopt;
     magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
     if (magnitude > limit) return std::nullopt;

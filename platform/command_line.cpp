@@ -63,7 +63,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (!take_value(value)) return std::nullopt;
       std::uint32_t seed = 0;
       if (!ParseNumber(value, seed)) {
-        error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
+        error =
+            "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
         return std::nullopt;
       }
       options.seed = seed;
@@ -73,7 +74,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--dump-screen") {
       if (!take_value(value)) return std::nullopt;
       if (!IsScreenDumpName(std::string(value))) {
-        error = "--dump-screen needs a file ending in .pgm or .png, not '" + std::string(value) + "'";
+        error =
+            "--dump-screen needs a file ending in .pgm or .png, not '" + std::string(value) + "'";
         return std::nullopt;
       }
       options.dump_screen = value;

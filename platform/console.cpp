@@ -69,7 +69,8 @@ void PutCode(std::uint8_t code) {
       if (console.column > 0) --console.column;
       return;
     default:
-      console.screen[console.row * TextColumns + console.column] = TextCell{code, console.attribute};
+      console.screen[console.row * TextColumns + console.column] =
+          TextCell{code, console.attribute};
       if (++console.column == TextColumns) {
         console.column = 0;
         NextLine();
@@ -89,8 +90,8 @@ void CheckBreak() {
 }  // namespace
 
 void InitConsole() {
-  console.attribute =
-      static_cast<std::uint8_t>(console.screen[console.row * TextColumns + console.column].attribute & ~BlinkBit);
+  console.attribute = static_cast<std::uint8_t>(
+      console.screen[console.row * TextColumns + console.column].attribute & ~BlinkBit);
 }
 
 std::uint8_t WaitKey() {
@@ -117,9 +118,13 @@ void WriteConsole(const std::string& text) {
   for (char c : text) PutCode(static_cast<std::uint8_t>(c));
 }
 
-void WriteConsoleLine(const std::string& text) { WriteConsole(text + "\r\n"); }
+void WriteConsoleLine(const std::string& text) {
+  WriteConsole(text + "\r\n");
+}
 
-void WriteConsoleLine() { WriteConsoleLine(""); }
+void WriteConsoleLine() {
+  WriteConsoleLine("");
+}
 
 void WaitForEnter() {
   std::string line;
@@ -140,10 +145,18 @@ void WaitForEnter() {
   WriteConsoleLine();
 }
 
-const TextScreen& GetTextScreen() { return console.screen; }
-int TextCursorColumn() { return console.column; }
-int TextCursorRow() { return console.row; }
-void SetConsoleMirror(std::FILE* stream) { console.mirror = stream; }
+const TextScreen& GetTextScreen() {
+  return console.screen;
+}
+int TextCursorColumn() {
+  return console.column;
+}
+int TextCursorRow() {
+  return console.row;
+}
+void SetConsoleMirror(std::FILE* stream) {
+  console.mirror = stream;
+}
 
 void ResetConsole() {
   console = Console{};

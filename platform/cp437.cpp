@@ -33,7 +33,9 @@ constexpr std::array<char32_t, 256> ScreenCharacters = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t code) { return ScreenCharacters[code]; }
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return ScreenCharacters[code];
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch < 32) return static_cast<std::uint8_t>(ch);

@@ -44,7 +44,8 @@ constexpr std::array<std::uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -57,7 +58,9 @@ std::optional<int> LetterIndex(char letter) {
 
 }  // namespace
 
-std::span<const DosKey> NamedDosKeys() { return KeyTable; }
+std::span<const DosKey> NamedDosKeys() {
+  return KeyTable;
+}
 
 std::optional<DosKey> FindDosKey(std::string_view name) {
   for (const DosKey& key : KeyTable)

@@ -15,8 +15,8 @@
 namespace platform {
 
 struct DosKey {
-  std::string_view name;      // as a key script writes it, e.g. "Up", "F11", "Enter"
-  bool extended;              // true: 0 then `code`; false: `code` alone
+  std::string_view name;  // as a key script writes it, e.g. "Up", "F11", "Enter"
+  bool extended;          // true: 0 then `code`; false: `code` alone
   std::uint8_t code;
   std::string_view sdl_name;  // SDL_GetScancodeName; empty where text input types it
   std::string_view dom_code;  // KeyboardEvent.code; empty where text input types it

@@ -20,7 +20,8 @@ std::string LowerExtension(const std::string& file) {
   const auto dot = file.rfind('.');
   if (dot == std::string::npos) return "";
   std::string ext = file.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return ext;
 }
 

@@ -32,7 +32,9 @@ void SetScreenPixel(int x, int y, int colour) {
 }
 
 // Viewport-relative pixel.
-void Plot(int x, int y, int colour) { SetScreenPixel(device.origin_x + x, device.origin_y + y, colour); }
+void Plot(int x, int y, int colour) {
+  SetScreenPixel(device.origin_x + x, device.origin_y + y, colour);
+}
 
 }  // namespace
 
@@ -50,12 +52,22 @@ void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
   }
 }
 
-int GraphResult() { return device.result; }
-int GetMaxX() { return ScreenWidth - 1; }
-int GetMaxY() { return ScreenHeight - 1; }
+int GraphResult() {
+  return device.result;
+}
+int GetMaxX() {
+  return ScreenWidth - 1;
+}
+int GetMaxY() {
+  return ScreenHeight - 1;
+}
 
-void SetColor(int colour) { device.colour = colour & 15; }
-int GetColor() { return device.colour; }
+void SetColor(int colour) {
+  device.colour = colour & 15;
+}
+int GetColor() {
+  return device.colour;
+}
 
 void Line(int x1, int y1, int x2, int y2) {
   const int dx = std::abs(x2 - x1);
@@ -96,7 +108,8 @@ void Circle(int cx, int cy, int radius) {
   if (radius < 0) return;
   int x = radius, y = 0, err = 1 - radius;
   while (x >= y) {
-    const int points[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+    const int points[8][2] = {{x, y},   {y, x},   {-y, x}, {-x, y},
+                              {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
     for (const auto& p : points) Plot(cx + p[0], cy + p[1], device.colour);
     ++y;
     if (err < 0) {
@@ -108,10 +121,16 @@ void Circle(int cx, int cy, int radius) {
   }
 }
 
-void PutPixel(int x, int y, int colour) { Plot(x, y, colour); }
+void PutPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+}
 
-int TextWidth(const std::string& text) { return GlyphSize * static_cast<int>(text.size()); }
-int TextHeight(const std::string& /*text*/) { return GlyphSize; }
+int TextWidth(const std::string& text) {
+  return GlyphSize * static_cast<int>(text.size());
+}
+int TextHeight(const std::string& /*text*/) {
+  return GlyphSize;
+}
 
 void OutTextXY(int x, int y, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -140,15 +159,21 @@ void RestoreCrtMode() {
   CurrentHost().CloseGraphics();
 }
 
-const std::uint8_t* FrameBuffer() { return device.pixels.data(); }
+const std::uint8_t* FrameBuffer() {
+  return device.pixels.data();
+}
 
 int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return -1;
   return device.pixels[y * ScreenWidth + x];
 }
 
-bool GraphicsActive() { return device.graphics; }
+bool GraphicsActive() {
+  return device.graphics;
+}
 
-void ResetGraphicsDevice() { device = Device{}; }
+void ResetGraphicsDevice() {
+  device = Device{};
+}
 
 }  // namespace platform

@@ -11,7 +11,9 @@ CloseHandler close_handler = nullptr;
 
 }  // namespace
 
-void SetHost(Host* host) { current_host = host; }
+void SetHost(Host* host) {
+  current_host = host;
+}
 
 Host& CurrentHost() {
   if (!current_host) {
@@ -21,7 +23,9 @@ Host& CurrentHost() {
   return *current_host;
 }
 
-void SetCloseHandler(CloseHandler handler) { close_handler = handler; }
+void SetCloseHandler(CloseHandler handler) {
+  close_handler = handler;
+}
 
 void RunCloseHandler() {
   if (close_handler) close_handler();

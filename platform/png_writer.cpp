@@ -43,8 +43,8 @@ bool WritePalettePng(const std::string& file, int width, int height,
     return false;
   }
   png_init_io(writer.png, out.get());
-  png_set_IHDR(writer.png, writer.info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(writer.png, writer.info, width, height, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     palette[i].red = static_cast<png_byte>(VgaColours[i] >> 16);
@@ -55,7 +55,8 @@ bool WritePalettePng(const std::string& file, int width, int height,
   png_write_info(writer.png, writer.info);
   png_set_packing(writer.png);
   for (int y = 0; y < height; ++y)
-    png_write_row(writer.png, const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width));
+    png_write_row(writer.png,
+                  const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width));
   png_write_end(writer.png, writer.info);
   if (std::fflush(out.get()) != 0) {
     error = file + ": " + std::strerror(errno);

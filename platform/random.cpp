@@ -36,8 +36,12 @@ int RandomBelow(int n) {
   return static_cast<int>(product >> 32);
 }
 
-void FixRandomSeed(std::uint32_t seed) { fixed_seed = seed; }
+void FixRandomSeed(std::uint32_t seed) {
+  fixed_seed = seed;
+}
 
-void SetRandomSource(std::function<int(int)> source) { replacement = std::move(source); }
+void SetRandomSource(std::function<int(int)> source) {
+  replacement = std::move(source);
+}
 
 }  // namespace platform

@@ -33,8 +33,9 @@ class MainLoopTest : public testing_support::EditorFixture {
   // The white cursor frame lies on the outline of the cell at (x, y) alone.
   bool CursorFrameAt(int x, int y) {
     int white_in_map = CountInBox(0, 0, 639, 300, White);
-    return white_in_map == 40 && BoxIs(x, y, x + 10, y, White) && BoxIs(x, y + 10, x + 10, y + 10, White) &&
-           BoxIs(x, y, x, y + 10, White) && BoxIs(x + 10, y, x + 10, y + 10, White);
+    return white_in_map == 40 && BoxIs(x, y, x + 10, y, White) &&
+           BoxIs(x, y + 10, x + 10, y + 10, White) && BoxIs(x, y, x, y + 10, White) &&
+           BoxIs(x + 10, y, x + 10, y + 10, White);
   }
 };
 
@@ -70,9 +71,9 @@ TEST_P(CursorMoves, FollowTheKeysWithinTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CursorMoves,
-    ::testing::Values(MoveCase{"<Right><Down>", 10, 10, "10,10,0,65"}, MoveCase{"MP", 10, 10, "10,10,0,65"},
-                      MoveCase{"MMHK", 10, 0, "10,0,0,1"}, MoveCase{"mphk", 0, 0, "0,0,0,0"},
-                      MoveCase{"<Up><Left>", 0, 0, "0,0,0,0"},
+    ::testing::Values(MoveCase{"<Right><Down>", 10, 10, "10,10,0,65"},
+                      MoveCase{"MP", 10, 10, "10,10,0,65"}, MoveCase{"MMHK", 10, 0, "10,0,0,1"},
+                      MoveCase{"mphk", 0, 0, "0,0,0,0"}, MoveCase{"<Up><Left>", 0, 0, "0,0,0,0"},
                       MoveCase{"<Alt-H>", 0, 0, "0,0,0,0"},  // second code 35 is no move
                       MoveCase{"<#0>P", 0, 10, "0,10,0,64"}));
 
@@ -127,7 +128,8 @@ TEST_F(MainLoopTest, EntryThatIsNoNumberRingsTheBellAndGivesZero) {
 }
 
 TEST_F(MainLoopTest, TypedEntriesThatAreNumbers) {
-  const std::pair<const char*, int> entries[] = {{"  7", 7}, {"+7", 7}, {"$e", 14}, {"$E", 14}, {"-0", 0}};
+  const std::pair<const char*, int> entries[] = {
+      {"  7", 7}, {"+7", 7}, {"$e", 14}, {"$E", 14}, {"-0", 0}};
   for (const auto& [typed, type] : entries) {
     RunEditorWithKeys("F9<Enter>");
     ContinueWithKeys(std::string("F") + typed + "<Enter>");

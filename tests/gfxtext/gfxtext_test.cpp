@@ -125,20 +125,22 @@ struct NumberCase {
 
 class TypedNumbers : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(TypedNumbers, Convert) { EXPECT_EQ(ConvertTypedNumber(GetParam().typed), GetParam().value) << GetParam().typed; }
+TEST_P(TypedNumbers, Convert) {
+  EXPECT_EQ(ConvertTypedNumber(GetParam().typed), GetParam().value) << GetParam().typed;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, TypedNumbers,
-    ::testing::Values(NumberCase{"7", 7}, NumberCase{"  7", 7}, NumberCase{"+7", 7}, NumberCase{"-0", 0},
-                      NumberCase{"$e", 14}, NumberCase{"$E", 14}, NumberCase{"-$10", -16},
-                      NumberCase{"14", 14}, NumberCase{"-5", -5}, NumberCase{"70000", 4464},
-                      NumberCase{"2147483647", -1}, NumberCase{"-2147483648", 0},
-                      NumberCase{"$FFFFFFFF", -1}, NumberCase{"$10000", 0},
-                      NumberCase{"2147483648", std::nullopt}, NumberCase{"$100000000", std::nullopt},
-                      NumberCase{"7 ", std::nullopt}, NumberCase{"1a", std::nullopt},
-                      NumberCase{"", std::nullopt}, NumberCase{"   ", std::nullopt},
-                      NumberCase{"-", std::nullopt}, NumberCase{"$", std::nullopt},
-                      NumberCase{"+-1", std::nullopt}, NumberCase{"$g", std::nullopt},
-                      NumberCase{"a", std::nullopt}));
+    ::testing::Values(NumberCase{"7", 7}, NumberCase{"  7", 7}, NumberCase{"+7", 7},
+                      NumberCase{"-0", 0}, NumberCase{"$e", 14}, NumberCase{"$E", 14},
+                      NumberCase{"-$10", -16}, NumberCase{"14", 14}, NumberCase{"-5", -5},
+                      NumberCase{"70000", 4464}, NumberCase{"2147483647", -1},
+                      NumberCase{"-2147483648", 0}, NumberCase{"$FFFFFFFF", -1},
+                      NumberCase{"$10000", 0}, NumberCase{"2147483648", std::nullopt},
+                      NumberCase{"$100000000", std::nullopt}, NumberCase{"7 ", std::nullopt},
+                      NumberCase{"1a", std::nullopt}, NumberCase{"", std::nullopt},
+                      NumberCase{"   ", std::nullopt}, NumberCase{"-", std::nullopt},
+                      NumberCase{"$", std::nullopt}, NumberCase{"+-1", std::nullopt},
+                      NumberCase{"$g", std::nullopt}, NumberCase{"a", std::nullopt}));
 
 }  // namespace

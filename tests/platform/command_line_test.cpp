@@ -16,8 +16,8 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string& error) 
 
 TEST(CommandLine, TakesEveryOption) {
   std::string error;
-  const auto o = Parse({"--drive-c", "/tmp/c", "--scale=3", "--fullscreen", "--seed", "42", "--headless",
-                        "--keys", "-", "--dump-screen", "s.PNG", "--dump-text=t.txt"},
+  const auto o = Parse({"--drive-c", "/tmp/c", "--scale=3", "--fullscreen", "--seed", "42",
+                        "--headless", "--keys", "-", "--dump-screen", "s.PNG", "--dump-text=t.txt"},
                        error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->drive_c, "/tmp/c");
@@ -40,10 +40,17 @@ TEST(CommandLine, DefaultsWithoutOptions) {
 }
 
 TEST(CommandLine, RejectsBadOptionsWithOneLine) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"},         {"--scale"},           {"--scale", "0"},         {"--scale", "2x"},
-      {"--seed", "-1"},    {"--seed", "4294967296"}, {"--dump-screen", "a.bmp"}, {"--keys", "k.txt"},
-      {"--headless=yes"},  {"--drive-c="},        {"positional"}};
+  const std::vector<std::vector<const char*>> bad = {{"--bogus"},
+                                                     {"--scale"},
+                                                     {"--scale", "0"},
+                                                     {"--scale", "2x"},
+                                                     {"--seed", "-1"},
+                                                     {"--seed", "4294967296"},
+                                                     {"--dump-screen", "a.bmp"},
+                                                     {"--keys", "k.txt"},
+                                                     {"--headless=yes"},
+                                                     {"--drive-c="},
+                                                     {"positional"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(Parse(args, error)) << args[0];

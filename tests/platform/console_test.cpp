@@ -14,7 +14,9 @@ using testing_support::ProcessEnded;
 
 class ConsoleTest : public testing_support::EditorFixture {
  protected:
-  std::uint8_t AttributeAt(int col, int row) { return GetTextScreen()[row * TextColumns + col].attribute; }
+  std::uint8_t AttributeAt(int col, int row) {
+    return GetTextScreen()[row * TextColumns + col].attribute;
+  }
 };
 
 TEST_F(ConsoleTest, ExtendedKeyComesAsTwoReads) {

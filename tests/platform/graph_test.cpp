@@ -78,7 +78,8 @@ TEST_F(GraphTest, CircleIsSymmetricWithRadiusOnBothAxes) {
     EXPECT_EQ(Pixel(100 - r, 100), 2) << r;
     EXPECT_EQ(Pixel(100, 100 + r), 2) << r;
     EXPECT_EQ(Pixel(100, 100 - r), 2) << r;
-    EXPECT_EQ(CountInBox(100 - r, 100 - r, 100 + r, 100 + r, 2), CountInBox(0, 0, 639, 479, 2)) << r;
+    EXPECT_EQ(CountInBox(100 - r, 100 - r, 100 + r, 100 + r, 2), CountInBox(0, 0, 639, 479, 2))
+        << r;
     for (int dy = -r; dy <= r; ++dy)
       for (int dx = -r; dx <= r; ++dx) {
         const int p = Pixel(100 + dx, 100 + dy);

@@ -8,7 +8,9 @@
 
 namespace testing_support {
 
-int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+int Pixel(int x, int y) {
+  return platform::GetPixel(x, y);
+}
 
 bool BoxIs(int x1, int y1, int x2, int y2, int colour) {
   return CountInBox(x1, y1, x2, y2, colour) == (x2 - x1 + 1) * (y2 - y1 + 1);
@@ -43,7 +45,8 @@ std::string TextAt(int x, int y, int length, int colour) {
 std::string ConsoleRow(int row) {
   std::string line;
   for (int col = 0; col < platform::TextColumns; ++col)
-    line += static_cast<char>(platform::GetTextScreen()[row * platform::TextColumns + col].character);
+    line +=
+        static_cast<char>(platform::GetTextScreen()[row * platform::TextColumns + col].character);
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
