@@ -317,11 +317,13 @@ TEST_F(FieldTypesTest, PlacedSpeckleTakesOneDrawPerPixelRowByRow) {
     const char* name;
     RecordedRandom::Answer answer;
     int light_red;
+    int a, b;  // a cell pixel that shows light red
   };
   const Case cases[] = {
-      {"always 19", RecordedRandom::AlwaysHighest, 100},
-      {"never 19", [](int, int n) { return n - 2; }, 0},
-      {"19 on draw 12 only", [](int call, int) { return call == 12 ? 19 : 0; }, 1},
+      {"always 19", RecordedRandom::AlwaysHighest, 100, 10, 10},
+      {"never 19", [](int, int n) { return n - 2; }, 0, 0, 0},
+      // Draw 12 is the third pixel of the second row.
+      {"19 on draw 12 only", [](int call, int) { return call == 12 ? 19 : 0; }, 1, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,9 +335,10 @@ TEST_F(FieldTypesTest, PlacedSpeckleTakesOneDrawPerPixelRowByRow) {
     EXPECT_EQ(CountInBox(X + 1, Y + 1, X + 10, Y + 10, 4), 100 - c.light_red);
     EXPECT_TRUE(testing_support::BoxIs(X, Y, X + 10, Y, Untouched));
     EXPECT_TRUE(testing_support::BoxIs(X, Y, X, Y + 10, Untouched));
+    if (c.light_red > 0) {
+      EXPECT_EQ(Pixel(X + c.a, Y + c.b), 12);
+    }
   }
-  // Draw 12 is the third pixel of the second row.
-  EXPECT_EQ(Pixel(X + 3, Y + 2), 12);
 }
 
 // SprinkleDots: n := RandomBelow(5) + 1, then n + 1 dots, each from a draw of
