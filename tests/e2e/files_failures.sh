@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Saves that fail, end to end: an existing map is kept byte for byte, S shows
+# "Fehler: Karte wurde nicht gespeichert!" on the prompt line, and Q says so on
+# the exit screen and ends with exit code 1. The causes: a file where the maps
+# folder should be, a read-only maps folder (run as an unprivileged user when
+# the test runs as root, since root may write anywhere), and a full disk (a
+# small tmpfs in a mount namespace of its own, where the machine allows one).
+set -euo pipefail
+editor=$1
+src=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; }
+zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
+run() {  # run DRIVE KEYS [options...]: sets rc; runs as $as_user when set
+  printf '%s' "$2" > "$work/io/keys"
+  rm -f "$work/io/screen.pgm" "$work/io/text"
+  local drive=$1
+  shift 2
+  set +e
+  ${as_user:-} "$editor" --headless --keys "$work/io/keys" --drive-c "$drive" "$@" \
+    > "$work/io/out" 2> "$work/io/err"
+  rc=$?
+  set -e
+  [ ! -s "$work/io/err" ] || fail "stderr: $(cat "$work/io/err")"
+}
+# The exit screen of a failed autosave, and the S message on the screen dump.
+expect_failed_quit() {
+  [ "$rc" -eq 1 ] || fail "$1: quit gave exit $rc"
+  grep -qx '==> FEHLER: Die Karte konnte nicht unter auto.map gesichert werden!' "$work/io/text" ||
+    fail "$1: exit screen: $(cat "$work/io/text")"
+  if grep -q 'gesichert\.$' "$work/io/text"; then fail "$1: exit screen claims the map was saved"; fi
+}
+expect_save_message() {
+  [ "$rc" -eq 3 ] || fail "$1: exit $rc"
+  python3 - "$work/io/screen.pgm" "$src" <<'PY' || fail "$1: no message on the prompt line"
+import sys
+sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")
+import pgm
+p = pgm.load(sys.argv[1])
+# 38 characters in light red from x = 150; the rest of the prompt line black.
+red = sum(pgm.pixel(p, x, y) == 12 for y in range(325, 334) for x in range(150, 454))
+rest = [(x, y, 0) for y in range(325, 334) for x in range(454, 623)]
+if red < 100:
+    sys.exit(f"only {red} light red pixels")
+pgm.expect(p, rest)
+PY
+}
+{ printf '3 0 12 '; zeros 1917; } > "$work/old"
+mkdir -p "$work/io"
+chmod 755 "$work"
+chmod 777 "$work/io"
+
+# A file in the maps folder's place: the start-up goes on, every save fails.
+drive="$work/c"
+mkdir -p "$drive/zeb/zeb"
+: > "$drive/zeb/zeb/eigene"
+run "$drive" 'F1<Enter><Space><Esc>slev1<Enter>' --dump-screen "$work/io/screen.pgm"
+expect_save_message "folder is a file"
+run "$drive" '<Esc>q<Enter>' --dump-text "$work/io/text"
+expect_failed_quit "folder is a file"
+[ ! -s "$drive/zeb/zeb/eigene" ] || fail "the file in the folder's place was written"
+
+# A name DOS rejects fails the same way and creates nothing.
+drive="$work/names"
+run "$drive" '<Esc>sa:b<Enter>' --dump-screen "$work/io/screen.pgm"
+expect_save_message "a:b"
+run "$drive" '<Esc>s?<Enter>' --dump-screen "$work/io/screen.pgm"
+expect_save_message "?"
+[ -z "$(ls -A "$drive/zeb/zeb/eigene")" ] || fail "files made for rejected names: $(ls -A "$drive/zeb/zeb/eigene")"
+
+# A read-only maps folder holding lev1.map and auto.map.
+drive="$work/ro"
+maps="$drive/zeb/zeb/eigene"
+mkdir -p "$maps"
+cp "$work/old" "$maps/lev1.map"
+cp "$work/old" "$maps/auto.map"
+chmod -R a+rX "$drive"
+chmod 555 "$maps"
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+  if command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  else
+    as_user="none"
+  fi
+fi
+if [ "$as_user" = none ]; then
+  skip "read-only folder: running as root without setpriv"
+else
+  run "$drive" '<Esc>N<Esc>slev1<Enter>' --dump-screen "$work/io/screen.pgm"
+  expect_save_message "read-only folder"
+  run "$drive" '<Esc>N<Esc>q<Enter>' --dump-text "$work/io/text"
+  expect_failed_quit "read-only folder"
+  cmp -s "$maps/lev1.map" "$work/old" || fail "read-only folder: lev1.map changed"
+  cmp -s "$maps/auto.map" "$work/old" || fail "read-only folder: auto.map changed"
+  [ "$(ls -A "$maps" | tr '\n' ' ')" = "auto.map lev1.map " ] || fail "read-only folder: $(ls -A "$maps")"
+fi
+as_user=""
+
+# A full disk: the maps folder on a 64 KiB tmpfs, filled up.
+drive="$work/full"
+maps="$drive/zeb/zeb/eigene"
+mkdir -p "$maps"
+export editor work maps drive src
+export -f run fail expect_failed_quit expect_save_message
+if unshare -m --propagation private true 2> /dev/null; then
+  unshare -m --propagation private bash -euo pipefail -c '
+    mount -t tmpfs -o size=64k tmpfs "$maps"
+    cp "$work/old" "$maps/lev1.map"
+    cp "$work/old" "$maps/auto.map"
+    cat /dev/zero > "$maps/.filler" 2> /dev/null || true
+    run "$drive" "<Esc>N<Esc>slev1<Enter>" --dump-screen "$work/io/screen.pgm"
+    expect_save_message "full disk"
+    run "$drive" "<Esc>N<Esc>q<Enter>" --dump-text "$work/io/text"
+    expect_failed_quit "full disk"
+    cmp -s "$maps/lev1.map" "$work/old" || fail "full disk: lev1.map changed"
+    cmp -s "$maps/auto.map" "$work/old" || fail "full disk: auto.map changed"
+    [ "$(ls -A "$maps" | tr "\n" " ")" = ".filler auto.map lev1.map " ] || fail "full disk: $(ls -A "$maps")"
+  '
+else
+  skip "full disk: no mount namespace on this machine"
+fi
+echo "failed saves: all passed"
