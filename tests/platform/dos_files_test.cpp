@@ -103,9 +103,8 @@ TEST_F(DosFilesTest, RejectsWhatDosRejects) {
       "c:\\zeb\\zeb\\eigene\\a]b.map",
       "c:\\zeb\\zeb\\eigene\\a|b.map",
       "c:\\zeb\\zeb\\eigene\\a\"b.map",
-      "c:\\zeb\\zeb\\eigene\\a\x01"
-      "b.map",                        // a control code
-      "c:\\zeb\\z?b\\eigene\\a.map",  // a wildcard in a folder
+      "c:\\zeb\\zeb\\eigene\\a\001b.map",  // a control code
+      "c:\\zeb\\z?b\\eigene\\a.map",       // a wildcard in a folder
   };
   for (const char* path : rejected) {
     EXPECT_FALSE(ResolveDosPath(path)) << path;
