@@ -1,0 +1,26 @@
+// The browser host: the editor in a web page, compiled to WebAssembly with
+// emscripten. The page (web/zeb-editor.html) gives it a canvas and its key
+// events; the host draws the framebuffer or the text screen into the canvas
+// whenever the program is about to wait for a key, and waits for the page's
+// next key without running (Asyncify suspends the program until then).
+//
+// Drive C lives in the browser's storage (IndexedDB): read once at start,
+// written back at every key wait after anything on the drive has changed,
+// and when the process ends.
+#pragma once
+
+#include <memory>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// Mounts the browser's storage on the drive folder (browser_drive.h) and
+// reads the files kept there. False when the browser keeps nothing for this
+// page; the drive then lasts only as long as the page, and the page says so.
+bool MountBrowserDrive();
+
+// The host of the page; `drive_kept` tells whether MountBrowserDrive worked.
+std::unique_ptr<Host> MakeBrowserHost(bool drive_kept);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the editor's web page with Debian's emscripten: zeb-editor.html with
+# its .js, .wasm and page files, into build-web/ or the folder given.
+# Installs emscripten (and nodejs, which it runs on) when missing.
+#   bash scripts/build-web.sh [OUT_DIR]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$top/build-web}
+missing=()
+command -v emcmake > /dev/null || missing+=(emscripten)
+command -v node > /dev/null || missing+=(nodejs)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" < /dev/null
+fi
+# Debian's emscripten finds its JavaScript optimizer's modules here.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S "$top/web" -B "$out" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$out" -j"$(nproc)"
+echo "built $out/zeb-editor.html"
