@@ -15,7 +15,7 @@ seconds=${1:-20}
 build=${2:-$top/build/fuzz}
 shift $(($# < 2 ? $# : 2))
 fuzzers=("$@")
-[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer)
+[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer map_file_fuzzer editor_fuzzer)
 
 CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEB_SANITIZE=ON -DZEB_FUZZERS=ON -DZEB_TESTS=OFF > /dev/null
