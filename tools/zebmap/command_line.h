@@ -1,0 +1,52 @@
+// The command line of zebmap:
+//
+//   zebmap render MAP... -o OUT [--scale N] [--seed N]
+//   zebmap check MAP... [--quiet]
+//   zebmap fmt MAP... [--check]
+//   zebmap diff A B
+//   zebmap export MAP -o OUT.tmj [--tile-size 10|11] [--external-tileset] [--seed N]
+//   zebmap import IN.tmj -o MAP
+//   zebmap [COMMAND] --help | zebmap help [COMMAND] | zebmap --version
+//
+// Options may stand anywhere after the command, also as --option=VALUE; "--"
+// ends them. Called by main through RunZebmap.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zebmap {
+
+// Exit codes.
+constexpr int ExitOk = 0;
+constexpr int ExitFindings =
+    1;  // check: findings; fmt --check: a file would change; diff: cells differ
+constexpr int ExitFailure = 2;  // a usage error, or a file that cannot be read or written
+
+enum class Command { None, Render, Check, Fmt, Diff, Export, Import };
+
+struct Invocation {
+  Command command = Command::None;
+  std::vector<std::string> inputs;
+  std::string output;
+  int scale = 1;
+  std::optional<std::uint32_t> seed;
+  bool quiet = false;
+  bool check_only = false;
+  int tile_size = 10;
+  bool external_tileset = false;
+  bool help = false;
+  bool version = false;
+};
+
+// The invocation, or none with `error` set to a one-line reason.
+std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
+
+// The --help text of a command, or of zebmap itself for Command::None.
+std::string HelpText(Command command);
+std::string CommandName(Command command);
+
+}  // namespace zebmap

@@ -1,0 +1,77 @@
+#include "tools/zebmap/render.h"
+
+#include <algorithm>
+
+#include "editor/field_types.h"
+#include "editor/palette.h"
+#include "editor/placing.h"
+#include "platform/graph.h"
+#include "platform/png_writer.h"
+#include "platform/random.h"
+
+namespace zebmap {
+
+using editor::CellSize;
+using editor::MapCells;
+using editor::MapColumns;
+using editor::MapRows;
+
+namespace {
+
+// Screen pixels: the grid lines run across the map area from x = 0 to
+// x = 640, one column past the screen's right edge, and down to y = 300.
+constexpr int MapAreaBottom = MapRows * CellSize;
+constexpr int MapAreaRight = MapColumns * CellSize;
+// The colour the editor's start-up leaves before it draws the palette strip.
+constexpr int StartUpColour = editor::colours::White;
+
+void DrawGridLines() {
+  platform::SetColor(editor::colours::Black);
+  for (int i = 0; i <= MapRows; ++i) platform::Line(0, CellSize * i, MapAreaRight, CellSize * i);
+  for (int i = 0; i <= MapColumns; ++i)
+    platform::Line(CellSize * i, 0, CellSize * i, MapAreaBottom);
+}
+
+}  // namespace
+
+void StartPictureGenerator(std::optional<std::uint32_t> seed) {
+  if (seed) platform::FixRandomSeed(*seed);
+  platform::Randomize();
+  platform::SetColor(StartUpColour);
+  editor::DrawFixedScreen();
+}
+
+void DrawMapArea(const editor::Grid& grid) {
+  editor::ClearMapArea();
+  for (int i = 0; i < MapCells; ++i)
+    editor::DrawRedrawnField(grid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
+                             static_cast<std::int16_t>(CellSize * (i / MapColumns)));
+  DrawGridLines();
+}
+
+Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
+  Picture picture{width * scale, height * scale, {}};
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  const std::uint8_t* frame = platform::FrameBuffer();
+  std::uint8_t* out = picture.pixels.data();
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* source = frame + (y + row) * platform::ScreenWidth + x;
+    std::uint8_t* first = out;
+    for (int column = 0; column < width; ++column)
+      for (int k = 0; k < scale; ++k) *out++ = source[column];
+    for (int k = 1; k < scale; ++k) out = std::copy(first, first + picture.width, out);
+  }
+  return picture;
+}
+
+Picture RenderMap(const editor::Grid& grid, std::optional<std::uint32_t> seed, int scale) {
+  StartPictureGenerator(seed);
+  DrawMapArea(grid);
+  return FramebufferPicture(0, 0, MapAreaWidth, MapAreaHeight, scale);
+}
+
+bool WritePicture(const std::string& file, const Picture& picture, std::string& error) {
+  return platform::WritePalettePng(file, picture.width, picture.height, picture.pixels, error);
+}
+
+}  // namespace zebmap
