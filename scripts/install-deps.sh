@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config clang clang-format
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick
+  nlohmann-json3-dev tiled
 )
 missing=()
 for p in "${packages[@]}"; do
