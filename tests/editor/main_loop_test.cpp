@@ -59,6 +59,10 @@ struct MoveCase {
   const char* status;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << '"' << c.keys << '"';
+}
+
 class CursorMoves : public MainLoopTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(CursorMoves, FollowTheKeysWithinTheGrid) {

@@ -123,6 +123,10 @@ struct NumberCase {
   std::optional<std::int16_t> value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << '"' << c.typed << '"';
+}
+
 class TypedNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(TypedNumbers, Convert) {

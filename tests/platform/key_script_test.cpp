@@ -24,6 +24,10 @@ struct ScriptCase {
   std::vector<int> codes;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << '"' << c.script << '"';
+}
+
 class KeyScriptCodes : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KeyScriptCodes, GivesTheDosCodes) {
