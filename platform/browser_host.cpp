@@ -21,6 +21,8 @@
 // waitingForKey, toggleFullscreen and driveStored. Pictures are RGBA bytes,
 // row after row, copied out of the module's memory.
 
+// clang-format off
+// (JavaScript inside.)
 EM_JS(void, ShowPictureOnPage, (const std::uint32_t* rgba, int width, int height), {
   Module.zebPage.showPicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
 });
@@ -28,11 +30,11 @@ EM_JS(void, ShowPictureOnPage, (const std::uint32_t* rgba, int width, int height
 // `hidden` is the picture with blinking text hidden; 0 when nothing blinks.
 EM_JS(void, ShowTextScreenOnPage,
       (const std::uint32_t* shown, const std::uint32_t* hidden, int width, int height), {
-        const bytes = width * height * 4;
-        Module.zebPage.showTextScreen(HEAPU8.slice(shown, shown + bytes),
-                                      hidden ? HEAPU8.slice(hidden, hidden + bytes) : null, width,
-                                      height);
-      });
+  const bytes = width * height * 4;
+  Module.zebPage.showTextScreen(HEAPU8.slice(shown, shown + bytes),
+                                hidden ? HEAPU8.slice(hidden, hidden + bytes) : null,
+                                width, height);
+});
 
 EM_JS(void, RingBellOnPage, (), { Module.zebPage.bell(); });
 
@@ -40,7 +42,7 @@ EM_JS(void, ToggleFullscreenOnPage, (), { Module.zebPage.toggleFullscreen(); });
 
 // Suspends the program until WakeKeyWait: the page's next key.
 EM_ASYNC_JS(void, AwaitPageKey, (), {
-  await new Promise(resolve = > {
+  await new Promise((resolve) => {
     Module.zebWakeKeyWait = resolve;
     Module.zebPage.waitingForKey();
   });
@@ -59,20 +61,19 @@ EM_ASYNC_JS(int, MountDriveStorage, (const char* folder), {
   const path = UTF8ToString(folder);
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
-  const transfer = reading =
-      > new Promise(resolve = > FS.syncfs(
-                                    reading, error = > {
-                                      Module.zebPage.driveStored(
-                                          reading, !error,
-                                          error ? String(error.message || error) : "");
-                                      resolve(!error);
-                                    }));
+  const transfer = (reading) => new Promise((resolve) => {
+    FS.syncfs(reading, (error) => {
+      Module.zebPage.driveStored(reading, !error, error ? String(error.message || error) : "");
+      resolve(!error);
+    });
+  });
   let last = transfer(true);
-  Module.zebSyncDrive = () = > (last = last.then(() = > transfer(false)));
+  Module.zebSyncDrive = () => (last = last.then(() => transfer(false)));
   return (await last) ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, StoreDriveNow, (), { return (await Module.zebSyncDrive()) ? 1 : 0; });
+// clang-format on
 
 namespace platform {
 namespace {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "tests/mapfiles/temp_drive.h"
 
 namespace {
@@ -51,10 +56,17 @@ TEST(BrowserDrive, ListsTheMapFilesOfTheLoadList) {
     WriteBytes(drive.Maps() / name, "0 ");
   fs::create_directory(drive.Maps() / "folder.map");
   const auto files = ListMapFiles();
-  ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files[0].name, "A.map");
-  EXPECT_EQ(files[1].name, "b.MAP");
-  EXPECT_EQ(files[2].name, "\xC3\xA4rger.map");  // ä sorts after the ASCII letters
+  // The directory search of the load list, in its order.
+  std::vector<std::string> listed;
+  SearchRecord record;
+  for (FindFirstMatch("c:\\zeb\\zeb\\eigene\\*.map", ArchiveAttribute, record);
+       SearchError == SearchOk; FindNextMatch(record))
+    listed.push_back(Cp437ToUtf8(record.RealName));
+  ASSERT_EQ(listed.size(), 3u);
+  ASSERT_EQ(files.size(), listed.size());
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].name, listed[i]);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+            (std::set<std::string>{"A.map", "b.MAP", "\xC3\xA4rger.map"}));
   for (const auto& file : files) EXPECT_EQ(fs::path(file.path), drive.Maps() / file.name);
 }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The editor in a web page end to end: builds the web page with emscripten,
+# serves it on 127.0.0.1 and drives Debian's Chromium headless through
+# Playwright (tests/web/web_page_test.mjs), comparing the canvas with the
+# headless editor given as $1 for the same keys and seed. Installs Chromium,
+# emscripten and the npm packages it needs.
+set -euo pipefail
+editor=$(realpath "$1")
+src=$(cd "$2" && pwd)
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if ! command -v chromium > /dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium < /dev/null
+fi
+
+# The page is built beside the editor's own build, so that builds of several
+# trees or variants do not share one.
+web=$(dirname "$editor")/web
+bash "$src/scripts/build-web.sh" "$web" > "$work/build.log" 2>&1 || {
+  cat "$work/build.log" >&2
+  fail "the web page did not build"
+}
+
+# The test and its npm packages, installed where the build is.
+runner="$web/test"
+mkdir -p "$runner"
+cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$src/tests/web/"*.mjs "$runner/"
+if ! cmp -s "$runner/package-lock.json" "$runner/node_modules/.installed-lock.json" 2> /dev/null; then
+  (cd "$runner" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci"
+  cp "$runner/package-lock.json" "$runner/node_modules/.installed-lock.json"
+fi
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" > "$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/zeb-editor.html')" \
+    2> /dev/null && break
+  sleep 0.1
+done
+
+mkdir "$work/runs"
+node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs"
