@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# zebmap export and import against the real Tiled (Debian's package tiled):
+# Tiled's own CSV export of our .tmj gives the map's field types, its
+# tmxrasterizer draws our export as zebmap render draws the map, and a map
+# that Tiled has read and written again imports back byte for byte.
+#
+# Tiled runs offscreen with a throw-away home and config that turn off its
+# update check and news, and without a network where one can be taken away.
+set -euo pipefail
+editor=$1
+zebmap=$(dirname "$editor")/zebmap
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v tiled > /dev/null && command -v tmxrasterizer > /dev/null ||
+  fail "Debian's tiled is not installed (scripts/install-deps.sh installs it)"
+
+export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/config"
+export XDG_RUNTIME_DIR="$work/home/run" XDG_CACHE_HOME="$work/home/cache"
+mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' > "$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
+offline=()
+unshare -n true 2> /dev/null && offline=(unshare -n)
+peer() { "${offline[@]}" "$@" 2>> "$work/peer.log" || fail "$1 failed: $(tail -3 "$work/peer.log")"; }
+
+# Every field type, each in many places; and one without the random ones.
+python3 - "$work/all.map" "$work/plain.map" <<'PY'
+import sys
+cells = [(i * 7 + i // 64) % 15 for i in range(1920)]
+open(sys.argv[1], "w").write("".join(f"{v} " for v in cells))
+plain = [c if c not in (3, 12, 13) else 4 for c in cells]
+open(sys.argv[2], "w").write("".join(f"{v} " for v in plain))
+PY
+
+# The 30 rows of Tiled's CSV equal the map's rows of field types.
+same_as_csv() {  # same_as_csv MAP CSV
+  python3 - "$1" "$2" <<'PY'
+import sys
+cells = open(sys.argv[1]).read().split()
+rows = open(sys.argv[2]).read().splitlines()
+assert len(rows) == 30, f"{len(rows)} rows"
+for r, row in enumerate(rows):
+    assert row.split(",") == cells[r * 64:(r + 1) * 64], f"row {r}: {row}"
+PY
+}
+
+for form in "10" "11" "10 --external-tileset"; do
+  name="m${form// /}"
+  # shellcheck disable=SC2086
+  "$zebmap" export "$work/all.map" -o "$work/$name.tmj" --seed 3 --tile-size $form
+  peer tiled --export-map csv "$work/$name.tmj" "$work/$name.csv"
+  same_as_csv "$work/all.map" "$work/$name.csv" || fail "tile size $form: Tiled's CSV differs from the map"
+  peer tmxrasterizer "$work/$name.tmj" "$work/$name.png"
+  size=${form%% *}
+  want="$((64 * size)) x $((30 * size))"
+  [ "$(identify -format '%w x %h' "$work/$name.png")" = "$want" ] || fail "tmxrasterizer size for $form"
+  "$zebmap" import "$work/$name.tmj" -o "$work/$name.map"
+  cmp -s "$work/$name.map" "$work/all.map" || fail "tile size $form: the round trip is not byte-exact"
+done
+
+# Tiled writes the map again in its own JSON; that imports back byte for byte.
+peer tiled --export-map json "$work/m10.tmj" "$work/by_tiled.tmj"
+"$zebmap" import "$work/by_tiled.tmj" -o "$work/by_tiled.map"
+cmp -s "$work/by_tiled.map" "$work/all.map" || fail "the map Tiled wrote did not come back byte-exact"
+peer tiled --export-map json --embed-tilesets "$work/m10--external-tileset.tmj" "$work/embedded.tmj"
+"$zebmap" import "$work/embedded.tmj" -o "$work/embedded.map"
+cmp -s "$work/embedded.map" "$work/all.map" || fail "the tileset Tiled embedded"
+
+# tmxrasterizer draws the export as zebmap render draws the map (without the
+# random pictures, which each drawing makes anew): with 10 x 10 tiles its
+# picture is rows 0..299 of the render; with 11 x 11 tiles each tile is the
+# cell's whole square.
+"$zebmap" render "$work/plain.map" -o "$work/plain_render.png"
+for size in 10 11; do
+  "$zebmap" export "$work/plain.map" -o "$work/plain$size.tmj" --tile-size $size
+  peer tmxrasterizer "$work/plain$size.tmj" "$work/plain$size.png"
+  convert "$work/plain$size.png" -depth 8 rgb:"$work/plain$size.rgb"
+done
+convert "$work/plain_render.png" -depth 8 rgb:"$work/plain_render.rgb"
+python3 - "$work/plain_render.rgb" "$work/plain10.rgb" "$work/plain11.rgb" <<'PY' || fail "tmxrasterizer's picture differs from zebmap render"
+import sys
+render, ten, eleven = (open(f, "rb").read() for f in sys.argv[1:4])
+def px(data, width, x, y):
+    i = (y * width + x) * 3
+    return data[i:i + 3]
+bad = [(x, y) for y in range(300) for x in range(640) if px(ten, 640, x, y) != px(render, 640, x, y)]
+for c in range(64):
+    for r in range(30):
+        for a in range(11):
+            for b in range(11):
+                x, y = 10 * c + a, 10 * r + b  # x = 640 lies off the editor's screen
+                if x < 640 and px(eleven, 704, 11 * c + a, 11 * r + b) != px(render, 640, x, y):
+                    bad.append((c, r, a, b))
+if bad:
+    print("differing pixels:", bad[:10], file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "zebmap and Tiled: all passed"
