@@ -37,8 +37,7 @@ const std::vector<std::int16_t>& BeepSamples() {
 }  // namespace
 
 SdlBell::~SdlBell() {
-  if (device_) SDL_CloseAudioDevice(device_);
-  if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Close();
 }
 
 void SdlBell::Ring() {
@@ -62,20 +61,17 @@ void SdlBell::CloseWhenPlayed() {
     close_due_ = SDL_GetTicks64() + PlayOutMilliseconds;
     return;
   }
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  Close();
 }
 
-// Opens the default output for mono 16-bit samples; SDL converts to what the
-// device takes. A machine without audio fails here once and stays silent.
+// Starts SDL's audio and opens the default output for mono 16-bit samples;
+// SDL converts to what the device takes. A machine without audio fails here
+// once and stays silent.
 bool SdlBell::Open() {
   if (unavailable_) return false;
-  if (!audio_started_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      unavailable_ = true;
-      return false;
-    }
-    audio_started_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    unavailable_ = true;
+    return false;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = SampleRate;
@@ -83,8 +79,21 @@ bool SdlBell::Open() {
   wanted.channels = 1;
   wanted.samples = 512;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (!device_) unavailable_ = true;
-  return device_ != 0;
+  if (!device_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unavailable_ = true;
+    return false;
+  }
+  return true;
+}
+
+// Closes the device and stops SDL's audio, whose drivers may keep threads of
+// their own (device hot-plug watching).
+void SdlBell::Close() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
 }
 
 }  // namespace platform

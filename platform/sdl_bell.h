@@ -1,6 +1,6 @@
-// The bell of the window host: a short beep through SDL audio. The audio
-// device is opened for the beep and closed again once it has played, so that
-// an idle editor keeps no audio thread running. Without a usable audio device
+// The bell of the window host: a short beep through SDL audio. SDL's audio
+// and the device are opened for the beep and closed again once it has
+// played, so that an idle editor keeps no audio thread running. Without a usable audio device
 // the bell is silent; it never waits for the sound.
 #pragma once
 
@@ -27,9 +27,9 @@ class SdlBell {
 
  private:
   bool Open();
+  void Close();
 
   bool unavailable_ = false;
-  bool audio_started_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::uint64_t close_due_ = 0;
 };

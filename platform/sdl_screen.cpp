@@ -20,12 +20,6 @@ int DesktopScale() {
   return LargestWholeScale(usable.w, usable.h, ScreenWidth, ScreenHeight);
 }
 
-SdlRenderer MakeRenderer(SDL_Window* window) {
-  if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
-    return SdlRenderer(accelerated);
-  return SdlRenderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-}
-
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
@@ -38,7 +32,7 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
     std::fprintf(stderr, "zeb-editor: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
-  SdlRenderer renderer = MakeRenderer(window.get());
+  SdlRenderer renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) {
     std::fprintf(stderr, "zeb-editor: cannot draw into the window: %s\n", SDL_GetError());
     return nullptr;

@@ -30,6 +30,12 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // One small picture, scaled by a whole factor and presented only when a key
+  // is awaited, needs no GPU: SDL's software renderer writing straight into
+  // the window starts faster and costs a fraction of the memory and time of a
+  // GL context (SDL_RENDER_DRIVER in the environment still chooses another).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace

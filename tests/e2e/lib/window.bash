@@ -46,12 +46,13 @@ start_xvfb() {
 # does (full screen).
 start_window_manager() {
   command -v openbox > /dev/null || fail "openbox is missing: run scripts/install-deps.sh"
-  openbox --sm-disable > "$work/wm.log" 2>&1 &
+  rm -f "$work/wm_ready"
+  # openbox runs the --startup command once it manages the screen.
+  openbox --sm-disable --startup "touch $work/wm_ready" > "$work/wm.log" 2>&1 &
   wm_pid=$!
   local i
   for i in $(seq $((window_timeout * 10))); do
-    # openbox names its check window once it manages the screen.
-    xdotool search --name '^Openbox$' > /dev/null 2>&1 && return
+    [ -e "$work/wm_ready" ] && return
     kill -0 "$wm_pid" 2> /dev/null || fail "openbox did not start: $(cat "$work/wm.log")"
     sleep 0.1
   done
@@ -121,6 +122,23 @@ expect_picture() {
   done
   cp "$work/seen.png" "${TMPDIR:-/tmp}/zeb-window-seen.png"
   fail "window shows $count pixels unlike $(basename "$1") (seen: ${TMPDIR:-/tmp}/zeb-window-seen.png)"
+}
+
+# expect_window EXPECTED WxH SCALE X Y: waits until the whole window is black
+# but for the 640 x 480 picture EXPECTED, scaled by SCALE with its top-left
+# corner at window pixel (X, Y).
+expect_window() {
+  local i count=""
+  convert -size "$2" xc:black \( "$1" -sample "$((100 * $3))%" \) -geometry "+$4+$5" -composite \
+    "$work/expected_window.png"
+  for i in $(seq $((window_timeout * 5))); do
+    import -window "$window" "$work/seen.png"
+    count=$(differing_pixels "$work/seen.png" "$work/expected_window.png")
+    [ "$count" = 0 ] && return
+    sleep 0.2
+  done
+  cp "$work/seen.png" "${TMPDIR:-/tmp}/zeb-window-seen.png"
+  fail "window shows $count pixels unlike $(basename "$1") at $3 times in $2 (seen: ${TMPDIR:-/tmp}/zeb-window-seen.png)"
 }
 
 # headless KEYS [options...]: the same editor headless on drive $work/h;
