@@ -123,8 +123,9 @@
     else stage.requestFullscreen();
   }
 
-  function say(text) {
+  function say(text, trouble = false) {
     status.textContent = text;
+    status.classList.toggle("trouble", trouble);
   }
 
   // The map files as the load list shows them.
@@ -140,8 +141,8 @@
   }
 
   function driveStored(reading, ok, message) {
-    if (!ok && reading) say(`This browser keeps no maps for this page (${message}): save nothing you need.`);
-    else if (!ok) say(`The maps could not be stored in this browser: ${message}`);
+    if (!ok && reading) say(`This browser keeps no maps for this page (${message}).`, true);
+    else if (!ok) say(`The maps could not be stored in this browser: ${message}`, true);
     refreshMapList();
   }
 
@@ -163,12 +164,17 @@
     if (!file || !running()) return;
     const path = editor.UTF8ToString(callWithStrings(editor._zeb_upload_path, [file.name]));
     if (!path) {
-      say(`"${file.name}" is no map name the editor can load: a DOS name ending in .map.`);
+      say(`"${file.name}" is no map name the editor can load: a DOS name ending in .map.`, true);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (!running()) return;
-    editor.FS.writeFile(path, bytes);
+    try {
+      editor.FS.writeFile(path, bytes);
+    } catch (error) {
+      say(`${file.name} could not be put into the maps folder (${error.message || error}).`, true);
+      return;
+    }
     if (await editor.zebSyncDrive()) say(`${file.name} is in the maps folder.`);
     refreshMapList();
     canvas.focus();
@@ -214,7 +220,7 @@
         driveStored,
         waitingForKey: () => setState("waiting"),
       },
-      printErr: (line) => say(line),
+      printErr: (line) => say(line, true),
       onExit: (code) => finish(code === 0 ? "The editor has ended." : `The editor has ended (exit code ${code}).`),
       onAbort: (what) => finish(`The editor stopped after an error (${what}).`),
     };
