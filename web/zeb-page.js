@@ -2,8 +2,8 @@
 // The page around the editor: starts the module (zeb-editor.js) on the
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // and offers the map files of its maps folder for download and upload.
-// body[data-editor] tells where the editor is: loading, waiting (for a key),
-// busy or ended.
+// body[data-editor] tells where the editor is: blocked (another page has the
+// drive), loading, waiting (for a key), busy or ended.
 (() => {
   // How long blinking text stays shown, and hidden, on the text screen.
   const BlinkHalfPeriodMs = 267;
@@ -13,6 +13,8 @@
   // zeb_key_down's answers (platform/browser_keys.h).
   const KeyIgnored = 0;
   const KeyShared = 2;
+  // The Web Lock held by the page whose editor uses the drive.
+  const DriveLock = "zeb-editor-drive";
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
@@ -191,6 +193,8 @@
     setState("busy");
   }
 
+  let endOfRun = null;  // resolves the promise of the run that goes on
+
   function finish(text) {
     ended = true;
     setState("ended");
@@ -198,17 +202,17 @@
     endedNote.hidden = false;
     uploadButton.disabled = true;
     restartButton.focus();
+    if (endOfRun) endOfRun();
+    endOfRun = null;
   }
 
-  function start() {
+  // One run of the editor, from its start to its end.
+  function run() {
     ended = false;
-    stopBlinking();
-    setState("loading");
     endedNote.hidden = true;
     uploadButton.disabled = false;
+    setState("loading");
     say("");
-    setCanvasSize(640, 480);
-    context.fillRect(0, 0, canvas.width, canvas.height);
     const seed = new URLSearchParams(window.location.search).get("seed");
     const module = {
       arguments: seed === null ? [] : ["--seed", seed],
@@ -225,8 +229,30 @@
       onAbort: (what) => finish(`The editor stopped after an error (${what}).`),
     };
     editor = module;
+    const whenEnded = new Promise((resolve) => { endOfRun = resolve; });
     createZebEditor(module).then(() => fitCanvas());
     canvas.focus();
+    return whenEnded;
+  }
+
+  // Every page of this editor in the browser shares one drive in the
+  // browser's storage, and each writes back its own copy of it whole: so one
+  // editor runs at a time, the others wait for the drive.
+  async function start() {
+    stopBlinking();
+    endedNote.hidden = true;
+    setCanvasSize(640, 480);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (!navigator.locks) {
+      await run();
+      return;
+    }
+    const ran = await navigator.locks.request(DriveLock, { ifAvailable: true },
+      (lock) => lock !== null && run().then(() => true));
+    if (ran) return;
+    setState("blocked");
+    say("The editor is open in another tab of this browser; it starts here once that one has ended.");
+    await navigator.locks.request(DriveLock, () => run());
   }
 
   // The program's end reaches the page as an ExitStatus thrown through its

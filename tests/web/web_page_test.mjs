@@ -235,9 +235,19 @@ try {
   }
   check(phases.size === 2, "ZEB blinks on the exit screen");
 
+  // A second page of the editor waits for the drive until the first has
+  // ended, then starts with the maps the first one stored.
+  const second = await context.newPage();
+  await second.goto(pageUrl);
+  await waitForEditor(second, "blocked");
+  await page.locator("#screen").focus();
   await type(page, "<Enter>");
   await waitForEditor(page, "ended");
   check((await page.textContent("#ended")).includes("The editor has ended."), "the page says it ended");
+  await waitForEditor(second, "waiting");
+  check((await mapNames(second)).join() === "auto.map,Lev1.map,Lev2.map,Up.map",
+    `the second page's maps: ${await mapNames(second)}`);
+  await second.close();
   const quitDrive = driveCopy(drive);
   const quit = headless(`${sofar}<Esc>q<Enter>`, quitDrive);
   check(quit.status === 0, `headless quit: exit ${quit.status}`);
