@@ -225,7 +225,8 @@
         waitingForKey: () => setState("waiting"),
       },
       printErr: (line) => say(line, true),
-      onExit: (code) => finish(code === 0 ? "The editor has ended." : `The editor has ended (exit code ${code}).`),
+      onExit: (code) => finish(code === 0 ? "The editor has ended."
+        : `The editor has ended (exit code ${code}).`),
       onAbort: (what) => finish(`The editor stopped after an error (${what}).`),
     };
     editor = module;
@@ -251,7 +252,8 @@
       (lock) => lock !== null && run().then(() => true));
     if (ran) return;
     setState("blocked");
-    say("The editor is open in another tab of this browser; it starts here once that one has ended.");
+    say("The editor is open in another tab of this browser;"
+      + " it starts here once that one has ended.");
     await navigator.locks.request(DriveLock, () => run());
   }
 

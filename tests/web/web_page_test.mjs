@@ -223,9 +223,11 @@ try {
   const phases = new Set();
   for (let sample = 0; sample < 12; sample += 1) {
     const text = await canvasColours(page);
-    check(text.width === Width && text.height === TextHeight, `exit screen ${text.width} x ${text.height}`);
+    check(text.width === Width && text.height === TextHeight,
+      `exit screen ${text.width} x ${text.height}`);
     const colours = new Set(text.pixels);
-    check([...colours].every((c) => [0, 8, 9, 12, 14].includes(c)), `exit screen colours ${[...colours]}`);
+    check([...colours].every((c) => [0, 8, 9, 12, 14].includes(c)),
+      `exit screen colours ${[...colours]}`);
     // "ZEB" stands in columns 42..44 of row 1: 8 x 16 pixel cells.
     let yellow = 0;
     for (let y = 16; y < 32; y += 1)
