@@ -1,5 +1,6 @@
 #include "tools/zebmap/tiled.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/zebmap/map_reading.h"
-#include "tools/zebmap/render.h"
 
 namespace zebmap {
 
@@ -62,25 +62,6 @@ bool ReadWholeFile(const std::string& file, std::string& text, std::string& erro
   }
   error = file + ": " + std::strerror(errno);
   return false;
-}
-
-// The tileset's picture: the redrawn picture of type k, with the black grid
-// lines on its outline, as tile k of one row.
-Picture TilesetPicture(const ExportOptions& options) {
-  editor::Grid first_row{};
-  for (int k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
-  StartPictureGenerator(options.seed);
-  DrawMapArea(first_row);
-  const int size = options.tile_size;
-  Picture tiles{TileTypes * size, size, {}};
-  tiles.pixels.resize(static_cast<std::size_t>(tiles.width) * tiles.height);
-  for (int k = 0; k < TileTypes; ++k) {
-    const Picture tile = FramebufferPicture(CellSize * k, 0, size, size, 1);
-    for (int row = 0; row < size; ++row)
-      std::copy_n(tile.pixels.begin() + row * size, size,
-                  tiles.pixels.begin() + row * tiles.width + k * size);
-  }
-  return tiles;
 }
 
 json TilesetJson(const std::string& tmj, int size) {
@@ -231,6 +212,22 @@ std::optional<std::int16_t> FieldTypeOfTile(const json& tile, std::int64_t first
 
 }  // namespace
 
+Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
+  editor::Grid first_row{};
+  for (int k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
+  StartPictureGenerator(seed);
+  DrawMapArea(first_row);
+  Picture tiles{TileTypes * tile_size, tile_size, {}};
+  tiles.pixels.resize(static_cast<std::size_t>(tiles.width) * tiles.height);
+  for (int k = 0; k < TileTypes; ++k) {
+    const Picture tile = FramebufferPicture(CellSize * k, 0, tile_size, tile_size, 1);
+    for (int row = 0; row < tile_size; ++row)
+      std::copy_n(tile.pixels.begin() + row * tile_size, tile_size,
+                  tiles.pixels.begin() + row * tiles.width + k * tile_size);
+  }
+  return tiles;
+}
+
 std::optional<int> CellWithoutTile(const editor::Grid& grid) {
   for (int i = 0; i < MapCells; ++i)
     if (grid[i] < 0 || grid[i] >= TileTypes) return i;
@@ -252,7 +249,8 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& tmj, const Expo
             ", which is no field type (0..14) and has no tile";
     return false;
   }
-  if (!WritePicture(TilesetImagePath(tmj), TilesetPicture(options), error)) return false;
+  if (!WritePicture(TilesetImagePath(tmj), TilesetPicture(options.tile_size, options.seed), error))
+    return false;
   if (options.external_tileset) {
     json tileset = TilesetJson(tmj, options.tile_size);
     tileset["tiledversion"] = TiledVersion;

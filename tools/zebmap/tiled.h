@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "tools/zebmap/render.h"
 
 namespace zebmap {
 
@@ -30,6 +31,11 @@ struct ExportOptions {
   // The seed of the pictures of types 3, 12 and 13, as for render.
   std::optional<std::uint32_t> seed;
 };
+
+// The tileset's picture: one row of the 15 tiles, tile k the redrawn picture
+// of type k with the black grid lines on its outline, drawn after
+// StartPictureGenerator(seed).
+Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed);
 
 // The files an export writes for the map file `tmj`: the tileset's picture
 // and, for an external tileset, its .tsj, both beside it.
