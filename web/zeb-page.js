@@ -5,8 +5,9 @@
 // body[data-editor] tells where the editor is: blocked (another page has the
 // drive), loading, waiting (for a key), busy or ended.
 (() => {
-  // How long blinking text stays shown, and hidden, on the text screen.
-  const BlinkHalfPeriodMs = 267;
+  // Blinking text changes every 32 frames of the 70 Hz text mode, as in the
+  // window.
+  const BlinkPhaseMs = 457;
   const BellHz = 880;
   const BellSeconds = 0.12;
   const BellVolume = 0.05;
@@ -103,7 +104,7 @@
     blinkTimer = setInterval(() => {
       phase = 1 - phase;
       context.putImageData(frames[phase], 0, 0);
-    }, BlinkHalfPeriodMs);
+    }, BlinkPhaseMs);
   }
 
   // A short beep; silent where the browser has no audio.

@@ -221,7 +221,7 @@ try {
   await page.locator("#screen").focus();
   await type(page, "<Esc>q");
   const phases = new Set();
-  for (let sample = 0; sample < 12; sample += 1) {
+  for (let sample = 0; sample < 16; sample += 1) {
     const text = await canvasColours(page);
     check(text.width === Width && text.height === TextHeight,
       `exit screen ${text.width} x ${text.height}`);
