@@ -38,7 +38,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // Orders names ignoring case; names that differ only in case by their bytes.
 bool NameBefore(const std::string& a, const std::string& b) {
-  const auto lower_less = [](char x, char y) { return LowerAscii(x) < LowerAscii(y); };
+  // Bytes compare unsigned, so names with characters beyond ASCII sort after "z".
+  const auto lower_less = [](char x, char y) {
+    return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+  };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lower_less)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lower_less))
     return false;

@@ -215,18 +215,19 @@ TEST_F(DosFilesTest, ReaderDeliversEveryByteThenNothing) {
 TEST_F(DosFilesTest, SearchDeliversOrdinaryFilesSortedIgnoringCase) {
   for (const char* name : {"b.map", "A.MAP", "c.Map", "notes.txt", ".hidden.map", "map",
                            "verylongname2.map", "verylongname1.map", "a+b.map", "K\xC3\xA4se.map",
-                           "smile\xF0\x9F\x98\x80.map", "bad\xFF.map"})
+                           "kz.map", "smile\xF0\x9F\x98\x80.map", "bad\xFF.map"})
     WriteBytes(drive.Maps() / name, "");
   fs::create_directory(drive.Maps() / "dir.map");
+  // Beyond ASCII sorts after "z": "kz" before "Käse".
   const std::vector<std::string> expected = {
-      "A.MAP", "b.map", "c.Map", "K\x84se.map", "verylongname1.map", "verylongname2.map"};
+      "A.MAP", "b.map", "c.Map", "kz.map", "K\x84se.map", "verylongname1.map", "verylongname2.map"};
   EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\*.map"), expected);
   EXPECT_EQ(Search("C:\\ZEB\\ZEB\\EIGENE\\*.MAP"), expected);  // and again, the same order
   EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\?.map"),
             (std::vector<std::string>{"A.MAP", "b.map", "c.Map"}));
   EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\*"),
-            (std::vector<std::string>{"A.MAP", "b.map", "c.Map", "K\x84se.map", "map", "notes.txt",
-                                      "verylongname1.map", "verylongname2.map"}));
+            (std::vector<std::string>{"A.MAP", "b.map", "c.Map", "kz.map", "K\x84se.map", "map",
+                                      "notes.txt", "verylongname1.map", "verylongname2.map"}));
 }
 
 TEST_F(DosFilesTest, FoundNameIsTwelveCharactersZeroFilled) {
