@@ -25,7 +25,7 @@ struct PngWriteStruct {
 }  // namespace
 
 bool WritePalettePng(const std::string& file, int width, int height,
-                     const std::vector<std::uint8_t>& pixels, std::string& error) {
+                     const std::vector<std::uint8_t>& pixels, std::string& error, int zlib_level) {
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
   if (!out) {
     error = file + ": " + std::strerror(errno);
@@ -43,6 +43,7 @@ bool WritePalettePng(const std::string& file, int width, int height,
     return false;
   }
   png_init_io(writer.png, out.get());
+  png_set_compression_level(writer.png, zlib_level);
   png_set_IHDR(writer.png, writer.info, width, height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];

@@ -8,9 +8,15 @@
 
 namespace platform {
 
+// zlib's compression levels: its default (small files), and its fastest,
+// which zebmap uses for folders of map pictures.
+constexpr int DefaultPngLevel = -1;
+constexpr int FastestPngLevel = 1;
+
 // `pixels` holds width x height colour numbers, row after row. On failure
 // returns false and sets `error` to a one-line reason.
 bool WritePalettePng(const std::string& file, int width, int height,
-                     const std::vector<std::uint8_t>& pixels, std::string& error);
+                     const std::vector<std::uint8_t>& pixels, std::string& error,
+                     int zlib_level = DefaultPngLevel);
 
 }  // namespace platform

@@ -57,6 +57,10 @@ Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* source = frame + (y + row) * platform::ScreenWidth + x;
     std::uint8_t* first = out;
+    if (scale == 1) {
+      out = std::copy(source, source + width, out);
+      continue;
+    }
     for (int column = 0; column < width; ++column)
       for (int k = 0; k < scale; ++k) *out++ = source[column];
     for (int k = 1; k < scale; ++k) out = std::copy(first, first + picture.width, out);
@@ -71,7 +75,8 @@ Picture RenderMap(const editor::Grid& grid, std::optional<std::uint32_t> seed, i
 }
 
 bool WritePicture(const std::string& file, const Picture& picture, std::string& error) {
-  return platform::WritePalettePng(file, picture.width, picture.height, picture.pixels, error);
+  return platform::WritePalettePng(file, picture.width, picture.height, picture.pixels, error,
+                                   platform::FastestPngLevel);
 }
 
 }  // namespace zebmap

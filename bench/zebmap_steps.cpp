@@ -1,0 +1,64 @@
+// zebmap's steps for one map, in-process: reading and checking it, starting
+// the picture generator as the editor does, drawing the map area, taking the
+// picture out of the framebuffer, and writing the PNG. bench/zebmap_bench.sh
+// measures whole runs of the program beside Tiled's tmxrasterizer.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "tools/zebmap/map_reading.h"
+#include "tools/zebmap/render.h"
+
+namespace {
+
+using editor::Grid;
+
+// Every cell a random field type 0..14, as a designed level's worst case.
+Grid RandomGrid() {
+  std::mt19937 random(1);
+  Grid grid{};
+  for (auto& cell : grid) cell = static_cast<std::int16_t>(random() % 15);
+  return grid;
+}
+
+void BM_ZebmapReadMap(benchmark::State& state) {
+  const std::string text = zebmap::MapFileText(RandomGrid());
+  for (auto _ : state) benchmark::DoNotOptimize(zebmap::ReadMapBytes(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ZebmapReadMap)->Name("zebmap/ReadMapBytes");
+
+void BM_ZebmapStartPictureGenerator(benchmark::State& state) {
+  for (auto _ : state) zebmap::StartPictureGenerator(1);
+}
+BENCHMARK(BM_ZebmapStartPictureGenerator)->Name("zebmap/StartPictureGenerator");
+
+void BM_ZebmapDrawMapArea(benchmark::State& state) {
+  const Grid grid = RandomGrid();
+  zebmap::StartPictureGenerator(1);
+  for (auto _ : state) zebmap::DrawMapArea(grid);
+}
+BENCHMARK(BM_ZebmapDrawMapArea)->Name("zebmap/DrawMapArea");
+
+void BM_ZebmapFramebufferPicture(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        zebmap::FramebufferPicture(0, 0, zebmap::MapAreaWidth, zebmap::MapAreaHeight, scale));
+}
+BENCHMARK(BM_ZebmapFramebufferPicture)->Name("zebmap/FramebufferPicture")->Arg(1)->Arg(3);
+
+void BM_ZebmapWritePicture(benchmark::State& state) {
+  const zebmap::Picture picture = zebmap::RenderMap(RandomGrid(), 1, 1);
+  const std::string file = "/tmp/zebmap_bench_" + std::to_string(::getpid()) + ".png";
+  std::string error;
+  for (auto _ : state)
+    if (!zebmap::WritePicture(file, picture, error)) state.SkipWithError(error.c_str());
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_ZebmapWritePicture)->Name("zebmap/WritePicture");
+
+}  // namespace
