@@ -74,9 +74,11 @@ std::optional<std::vector<KeyPress>> ParseKeyScript(std::string_view script, std
         pos += 2;
         continue;
       }
+      // A token ends on its own line. Only the bytes up to its ">" are looked
+      // at, so that a long script on one line parses in linear time.
       const std::size_t close = script.find('>', pos + 1);
-      const std::size_t line_end = script.find_first_of("\r\n", pos + 1);
-      if (close == std::string_view::npos || close > line_end) {
+      if (close == std::string_view::npos ||
+          script.substr(pos + 1, close - pos - 1).find_first_of("\r\n") != std::string_view::npos) {
         error = "unterminated key token at byte " + std::to_string(at);
         return std::nullopt;
       }
