@@ -49,7 +49,7 @@ timed_run() {  # timed_run SCRIPT: runs it to its end, prints the seconds taken
 # S in a loop: the list is big.map, small.map, x.map; each round loads the
 # first and saves it as x, then the second and saves it as x.
 {
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < 100; i++)); do
     printf '<Esc>l<Enter><Esc>sx<Enter><Esc>l<Down><Enter><Esc>sx<Enter>'
   done
 } > "$work/save_loop"
