@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sdl_x11_errors.h"
+
 namespace platform {
 namespace {
 
@@ -50,6 +52,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   SetHints();
+  IgnoreStaleWakeupErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zeb-editor: no display: %s\n", SDL_GetError());
     SDL_Quit();

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick openbox
   nlohmann-json3-dev tiled
   emscripten chromium nodejs

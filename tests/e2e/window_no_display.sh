@@ -4,7 +4,9 @@
 # or the one named cannot be reached.
 set -euo pipefail
 editor=$1
+src=$2
 work=$(mktemp -d)
+export LSAN_OPTIONS="suppressions=$src/tests/e2e/lib/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2

@@ -62,6 +62,10 @@ start_window_manager() {
 # start_editor [options...]: the editor in a window on drive $work/c, until it
 # has presented its first frame and has the keyboard. Sets editor_pid and window.
 start_editor() {
+  # Emptied here, not only by the redirection: the background start may open
+  # the files after the first look below, which must not see the last run's.
+  : > "$work/out"
+  : > "$work/err"
   ZEB_REPORT_FIRST_FRAME=1 "$editor" --drive-c "$work/c" "$@" > "$work/out" 2> "$work/err" < /dev/null &
   editor_pid=$!
   local i
