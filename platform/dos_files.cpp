@@ -209,7 +209,8 @@ DosFileWriter::DosFileWriter(std::string_view dos_path) {
   failed_ = replaces && (S_ISDIR(existing.st_mode) || (existing.st_mode & WriteBits) == 0);
   if (failed_) return;
   const fs::path target_path(target_);
-  const std::string stem = "." + target_path.filename().string() + "." + std::to_string(::getpid());
+  std::string stem(1, '.');
+  stem += target_path.filename().string() + "." + std::to_string(::getpid());
   for (int attempt = 0; fd_ < 0; ++attempt) {
     temporary_ =
         (target_path.parent_path() / (stem + "." + std::to_string(attempt) + ".tmp")).string();

@@ -36,6 +36,27 @@ void Plot(int x, int y, int colour) {
   SetScreenPixel(device.origin_x + x, device.origin_y + y, colour);
 }
 
+// A run of screen pixels on row y from x1 to x2 (x1 <= x2), the part off the
+// screen discarded: the fast path of horizontal lines, which fill the map area.
+void FillScreenRow(int y, int x1, int x2, int colour) {
+  if (y < 0 || y >= ScreenHeight) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  if (x1 > x2) return;
+  std::fill_n(device.pixels.begin() + y * ScreenWidth + x1, x2 - x1 + 1,
+              static_cast<std::uint8_t>(colour & 15));
+}
+
+// A run of screen pixels in column x from y1 to y2 (y1 <= y2), the part off
+// the screen discarded: vertical lines and rectangle sides.
+void FillScreenColumn(int x, int y1, int y2, int colour) {
+  if (x < 0 || x >= ScreenWidth) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, ScreenHeight - 1);
+  for (int y = y1; y <= y2; ++y)
+    device.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+}
+
 }  // namespace
 
 void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
@@ -70,6 +91,16 @@ int GetColor() {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
+  if (y1 == y2) {
+    FillScreenRow(device.origin_y + y1, device.origin_x + std::min(x1, x2),
+                  device.origin_x + std::max(x1, x2), device.colour);
+    return;
+  }
+  if (x1 == x2) {
+    FillScreenColumn(device.origin_x + x1, device.origin_y + std::min(y1, y2),
+                     device.origin_y + std::max(y1, y2), device.colour);
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -91,16 +122,12 @@ void Line(int x1, int y1, int x2, int y2) {
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-  const int left = std::min(x1, x2), right = std::max(x1, x2);
-  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  for (int x = left; x <= right; ++x) {
-    Plot(x, top, device.colour);
-    Plot(x, bottom, device.colour);
-  }
-  for (int y = top; y <= bottom; ++y) {
-    Plot(left, y, device.colour);
-    Plot(right, y, device.colour);
-  }
+  const int left = device.origin_x + std::min(x1, x2), right = device.origin_x + std::max(x1, x2);
+  const int top = device.origin_y + std::min(y1, y2), bottom = device.origin_y + std::max(y1, y2);
+  FillScreenRow(top, left, right, device.colour);
+  FillScreenRow(bottom, left, right, device.colour);
+  FillScreenColumn(left, top, bottom, device.colour);
+  FillScreenColumn(right, top, bottom, device.colour);
 }
 
 // Midpoint circle: one octant computed, mirrored eight ways.

@@ -44,6 +44,9 @@ bool WritePalettePng(const std::string& file, int width, int height,
   }
   png_init_io(writer.png, out.get());
   png_set_compression_level(writer.png, zlib_level);
+  // Row filters do not help pictures of palette indices; without them zlib
+  // has less to try and the files come out no larger.
+  png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(writer.png, writer.info, width, height, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -54,10 +57,15 @@ bool WritePalettePng(const std::string& file, int width, int height,
   }
   png_set_PLTE(writer.png, writer.info, palette, 16);
   png_write_info(writer.png, writer.info);
-  png_set_packing(writer.png);
-  for (int y = 0; y < height; ++y)
-    png_write_row(writer.png,
-                  const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width));
+  // Two colour numbers a byte, the left one in the high nibble.
+  std::vector<png_byte> row((width + 1) / 2);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x + 1 < width; x += 2)
+      row[x / 2] = static_cast<png_byte>((from[x] << 4) | (from[x + 1] & 15));
+    if (width % 2) row.back() = static_cast<png_byte>(from[width - 1] << 4);
+    png_write_row(writer.png, row.data());
+  }
   png_write_end(writer.png, writer.info);
   if (std::fflush(out.get()) != 0) {
     error = file + ": " + std::strerror(errno);

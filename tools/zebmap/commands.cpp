@@ -214,7 +214,10 @@ int RunCommand(const Invocation& invocation, Run& run) {
 
 std::string FindingLine(const std::string& file, const Finding& finding) {
   std::string line = file;
-  if (finding.offset) line += ":" + std::to_string(*finding.offset);
+  if (finding.offset) {
+    line += ':';
+    line += std::to_string(*finding.offset);
+  }
   line += ": ";
   if (finding.cell != NoCell) line += CellName(finding.cell) + ": ";
   return line + finding.message;
