@@ -71,7 +71,7 @@ TEST_F(TextScreenImage, LastCellEndsAtTheBottomRightCorner) {
 TEST_F(TextScreenImage, GlyphInForegroundOnBackground) {
   Put(0, 0, 'A', 0x1E);  // yellow on blue
   RenderTextScreen(screen, true, pixels);
-  const auto& glyph = platform::Font8x16['A'];
+  const auto& glyph = platform::Font8x16[static_cast<std::uint8_t>('A')];
   int yellow = 0, blue = 0, bits = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
