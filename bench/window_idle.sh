@@ -4,7 +4,7 @@
 # and scale, the time from start to the first presented frame (median of five
 # starts), the CPU time and the wake-ups of all its threads over 10 s of
 # waiting in the editor and 10 s on the exit screen with its blinking name,
-# and its resident memory.
+# the CPU time a key press costs, and its resident memory.
 #
 #   bench/window_idle.sh [EDITOR_BINARY]     (default: build/release/zeb-editor)
 #
@@ -24,9 +24,9 @@ idle_seconds=10
 starts=5
 
 # Nanoseconds on a CPU and voluntary context switches, summed over the threads.
-cpu_nanoseconds() { cat /proc/"$editor_pid"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
+cpu_nanoseconds() { cat /proc/"$editor_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d\n", s }'; }
 wakeups() {
-  cat /proc/"$editor_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'
+  cat /proc/"$editor_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%d\n", s }'
 }
 status_kib() { awk -v key="$1:" '$1 == key { print $2 }' /proc/"$editor_pid"/status; }
 
@@ -54,6 +54,12 @@ rss=$(status_kib VmRSS)
 peak=$(status_kib VmHWM)
 threads=$(status_kib Threads)
 
+# Key presses: each is read, drawn and presented (cursor right, then left).
+cpu_before=$(cpu_nanoseconds)
+for i in $(seq 50); do xdotool key --delay 1 Right Left Right Left; done
+sleep 2
+key_cpu=$(($(cpu_nanoseconds) - cpu_before))
+
 # The exit screen, where the blinking name needs a timer.
 xdotool key Escape
 xdotool type q
@@ -71,6 +77,7 @@ printf 'window: %s (scale %d) on a 1280x1024 screen\n' "$size" "$((${size%x*} / 
 echo "start to first frame: $median_start s (median of $starts: ${start_times[*]})"
 awk -v s="$idle_seconds" -v ns="$idle_cpu" -v w="$idle_wakeups" \
   'BEGIN { printf "idle %d s: %.6f CPU seconds, %d wake-ups\n", s, ns / 1e9, w }'
+awk -v ns="$key_cpu" 'BEGIN { printf "per key press (200 typed): %.2f ms CPU\n", ns / 1e6 / 200 }'
 awk -v s="$idle_seconds" -v ns="$text_cpu" -v w="$text_wakeups" \
   'BEGIN { printf "idle %d s on the exit screen (blinking): %.6f CPU seconds, %d wake-ups\n", s, ns / 1e9, w }'
 awk -v rss="$rss" -v peak="$peak" -v t="$threads" \
