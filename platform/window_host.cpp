@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,9 +23,11 @@ namespace {
 
 // Blinking text changes every 32 frames of the 70 Hz text mode.
 constexpr std::uint64_t BlinkPhaseMilliseconds = 457;
+// Set in the environment, asks for the time of the first frame on standard error.
+constexpr char FirstFrameReportVariable[] = "ZEB_REPORT_FIRST_FRAME";
 
 void ReportFirstFrame() {
-  if (!std::getenv("ZEB_REPORT_FIRST_FRAME")) return;
+  if (!std::getenv(FirstFrameReportVariable)) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::fprintf(stderr, "zeb-editor: first frame presented at %lld.%06ld\n",
