@@ -44,9 +44,11 @@ for name in "${fuzzers[@]}"; do
   rc=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  entries=$(find "$corpus" "$seeds" -type f | wc -l)
+  # The last status line: "#N DONE cov: C ft: F corp: K/SIZE ...".
+  reached=$(grep -E '^#[0-9]+' "$log" | tail -1 |
+    sed -E 's/.*cov: ([0-9]+).*corp: ([0-9]+).*/\1 edges covered, a corpus of \2/')
   if [ "$rc" -eq 0 ]; then
-    echo "$name: ${runs:-?} executions in ${seconds} s, corpus of $entries inputs, no finding"
+    echo "$name: ${runs:-?} executions in ${seconds} s, $reached inputs, no finding"
   else
     echo "$name: FINDING after ${runs:-?} executions (exit $rc); log $log" >&2
     grep -E 'ERROR|SUMMARY|fuzzer:|Test unit written' "$log" | head -20 >&2 || true
