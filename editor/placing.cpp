@@ -47,12 +47,6 @@ void DrawCursorFrameAt(int x, int y, int colour) {
   Rectangle(x, y, x + CellSize, y + CellSize);
 }
 
-void DrawGridLines() {
-  SetColor(Black);
-  for (int i = 0; i <= MapRows; ++i) Line(0, CellSize * i, MapAreaRight, CellSize * i);
-  for (int i = 0; i <= MapColumns; ++i) Line(CellSize * i, 0, CellSize * i, MapAreaBottom);
-}
-
 }  // namespace
 
 void PlaceField() {
@@ -66,13 +60,23 @@ void PlaceField() {
 
 void RedrawMap() {
   DrawCursorFrameAt(CursorX, CursorY, Black);
-  for (int i = 0; i < MapCells; ++i)
-    DrawRedrawnField(MapGrid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
-                     static_cast<std::int16_t>(CellSize * (i / MapColumns)));
+  DrawRedrawnCells(MapGrid);
   CursorX = 0;
   CursorY = 0;
   DrawGridLines();
   DrawCursorFrameAt(0, 0, White);
+}
+
+void DrawRedrawnCells(const Grid& grid) {
+  for (int i = 0; i < MapCells; ++i)
+    DrawRedrawnField(grid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
+                     static_cast<std::int16_t>(CellSize * (i / MapColumns)));
+}
+
+void DrawGridLines() {
+  SetColor(Black);
+  for (int i = 0; i <= MapRows; ++i) Line(0, CellSize * i, MapAreaRight, CellSize * i);
+  for (int i = 0; i <= MapColumns; ++i) Line(CellSize * i, 0, CellSize * i, MapAreaBottom);
 }
 
 void ClearMapArea() {

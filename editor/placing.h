@@ -5,6 +5,8 @@
 // rows 0..300 and reaches x = 640, one column past the screen's right edge.
 #pragma once
 
+#include "editor/editor_state.h"
+
 namespace editor {
 
 // Space: blanks the cell under the cursor, stores CurrentFieldType there and
@@ -20,5 +22,12 @@ void PlaceField();
 void RedrawMap();
 // Paints the map area, screen rows 0..300, black; drawing colour 0.
 void ClearMapArea();
+
+// The two steps of RedrawMap that draw the map itself, also used to render a
+// map without the editor around it: every cell of `grid` by its redrawn
+// picture, in cell order, each at its own origin; then the black lines on
+// every cell outline (drawing colour 0).
+void DrawRedrawnCells(const Grid& grid);
+void DrawGridLines();
 
 }  // namespace editor

@@ -11,26 +11,10 @@
 
 namespace zebmap {
 
-using editor::CellSize;
-using editor::MapCells;
-using editor::MapColumns;
-using editor::MapRows;
-
 namespace {
 
-// Screen pixels: the grid lines run across the map area from x = 0 to
-// x = 640, one column past the screen's right edge, and down to y = 300.
-constexpr int MapAreaBottom = MapRows * CellSize;
-constexpr int MapAreaRight = MapColumns * CellSize;
 // The colour the editor's start-up leaves before it draws the palette strip.
 constexpr int StartUpColour = editor::colours::White;
-
-void DrawGridLines() {
-  platform::SetColor(editor::colours::Black);
-  for (int i = 0; i <= MapRows; ++i) platform::Line(0, CellSize * i, MapAreaRight, CellSize * i);
-  for (int i = 0; i <= MapColumns; ++i)
-    platform::Line(CellSize * i, 0, CellSize * i, MapAreaBottom);
-}
 
 }  // namespace
 
@@ -43,10 +27,8 @@ void StartPictureGenerator(std::optional<std::uint32_t> seed) {
 
 void DrawMapArea(const editor::Grid& grid) {
   editor::ClearMapArea();
-  for (int i = 0; i < MapCells; ++i)
-    editor::DrawRedrawnField(grid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
-                             static_cast<std::int16_t>(CellSize * (i / MapColumns)));
-  DrawGridLines();
+  editor::DrawRedrawnCells(grid);
+  editor::DrawGridLines();
 }
 
 Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
