@@ -1,7 +1,7 @@
 """Prints the benchmark figures beside their limits, from Google Benchmark's
 JSON output: each figure's wall time per iteration and its ratio to the
 limit measured in the same run (names without their /real_time and
-/iterations suffixes).
+/iterations suffixes; the medians when the run repeated each benchmark).
 
     python3 ratios.py BENCH.json
 """
@@ -40,8 +40,11 @@ def show(t):
 
 def main():
     with open(sys.argv[1]) as f:
-        runs = {r["name"].split("/")[0]: r for r in json.load(f)["benchmarks"]
-                if r.get("run_type") != "aggregate"}
+        results = json.load(f)["benchmarks"]
+    # With --benchmark_repetitions, the median of the repetitions.
+    medians = [r for r in results if r.get("aggregate_name") == "median"]
+    runs = {r["run_name"].split("/")[0] if medians else r["name"].split("/")[0]: r
+            for r in (medians or results)}
     time = {name: seconds(run) for name, run in runs.items()}
     print("| figure | time | limit | limit time | ratio |")
     print("|---|---|---|---|---|")
