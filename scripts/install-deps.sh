@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format
+  libclang-rt-14-dev  # libFuzzer and clang's sanitizer runtimes, only recommended by clang
   libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick openbox
   nlohmann-json3-dev tiled
