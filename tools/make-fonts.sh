@@ -13,8 +13,8 @@ deb=$(ls "$work"/console-setup-linux_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 dpkg -x "$deb" "$work/x"
 fonts="$work/x/usr/share/consolefonts"
-for spec in "Uni2-VGA8 Font8x8 font8x8" "Uni2-VGA16 Font8x16 font8x16"; do
-  set -- $spec
+for font in "Uni2-VGA8 Font8x8 font8x8" "Uni2-VGA16 Font8x16 font8x16"; do
+  set -- $font
   zcat "$fonts/$1.psf.gz" > "$work/$1.psf"
   "$build/psf2font" "$work/$1.psf" "$2" \
     "Debian package console-setup-linux $version, file usr/share/consolefonts/$1.psf.gz" \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The ways a window session ends: the window's close button, SIGTERM and
+# The ways a run in a window ends: the window's close button, SIGTERM and
 # SIGHUP write the autosave and end with exit code 0 without the exit screen;
 # Ctrl+Pause and SIGINT are Ctrl-Break: "^C", exit code 255, nothing saved.
 set -euo pipefail
