@@ -13,6 +13,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${2:-$top/build/fuzz}
+# Absolute, because the editor fuzzer works inside its scratch folder and
+# libFuzzer writes the grown corpus and the artifacts relative to that.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 shift $(($# < 2 ? $# : 2))
 fuzzers=("$@")
 [ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer map_file_fuzzer editor_fuzzer)
