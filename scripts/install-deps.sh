@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, those missing only.
 # Runs as root or through sudo; never asks (DEBIAN_FRONTEND=noninteractive).
+#
+#   bash scripts/install-deps.sh          everything the tests need
+#   bash scripts/install-deps.sh build    only what building the programs needs
 set -euo pipefail
-packages=(
-  build-essential cmake pkg-config clang clang-format
+build_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
+)
+test_packages=(
+  clang clang-format
   libclang-rt-14-dev  # libFuzzer and clang's sanitizer runtimes, only recommended by clang
-  libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick openbox
-  nlohmann-json3-dev tiled
+  tiled
   emscripten chromium nodejs
 )
+packages=("${build_packages[@]}")
+[ "${1:-}" = build ] || packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # npm is a package of its own only beside Debian's nodejs; other nodejs
 # packages bring it along.
-command -v npm > /dev/null || missing+=(npm)
+[ "${1:-}" = build ] || command -v npm > /dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

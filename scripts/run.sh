@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target zeb-editor
-exec build/release/zeb-editor "$@"
+bash scripts/install-deps.sh build
+cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_TESTS=OFF >/dev/null
+cmake --build build/run -j"$(nproc)" --target zeb-editor
+exec build/run/zeb-editor "$@"
