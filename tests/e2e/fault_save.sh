@@ -114,7 +114,10 @@ for ((i = 0; i < 500; i++)); do
   sleep 0.01
 done
 kill -0 "$pid" 2> /dev/null || fail "missing folder: the editor ended before the folder could be removed"
-rm -rf "$drive/zeb/zeb/eigene"
+# Moved away in one step and then deleted, so that a save under way cannot
+# put a new file into the folder while it is being emptied.
+mv "$maps" "$drive/zeb/zeb/removed"
+rm -rf "$drive/zeb/zeb/removed"
 set +e
 wait "$pid"
 rc=$?
