@@ -10,8 +10,7 @@ set -euo pipefail
 editor=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-map_of() { python3 -c 'import sys; print("".join(f"{v} " for v in eval(sys.argv[1])), end="")' "$1"; }
+source "$(dirname "$0")/lib/maps.bash"
 map_of '[3, 0, 12] + [0] * 1917' > "$work/old"
 map_of '[-32768] * 1920' > "$work/largest"
 map_of '[1] * 1920' > "$work/small"

@@ -17,20 +17,9 @@ editor=$1
 src=$2
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-map_of() { python3 -c 'import sys; print("".join(f"{v} " for v in eval(sys.argv[1])), end="")' "$1"; }
+source "$src/tests/e2e/lib/maps.bash"
 map_of '[3, 0, 12] + [0] * 1917' > "$work/old"
 map_of '[-32768] * 1920' > "$work/largest"
-run() {  # run DRIVE KEYS [options...]: sets rc
-  printf '%s' "$2" > "$work/keys"
-  local drive=$1
-  shift 2
-  set +e
-  "$editor" --headless --keys "$work/keys" --drive-c "$drive" "$@" > "$work/out" 2> "$work/err"
-  rc=$?
-  set -e
-  [ ! -s "$work/err" ] || fail "stderr: $(cat "$work/err")"
-}
 # S failed: exit 3 at the end of the keys, the message in light red at (150, 325).
 expect_save_error() {
   [ "$rc" -eq 3 ] || fail "$1: exit $rc"

@@ -10,21 +10,9 @@ editor=$1
 src=$2
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$src/tests/e2e/lib/maps.bash"
+io="$work/io"  # the editor's files, where an unprivileged run can write them
 skip() { echo "SKIP: $*"; }
-zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
-run() {  # run DRIVE KEYS [options...]: sets rc; runs as $as_user when set
-  printf '%s' "$2" > "$work/io/keys"
-  rm -f "$work/io/screen.pgm" "$work/io/text"
-  local drive=$1
-  shift 2
-  set +e
-  ${as_user:-} "$editor" --headless --keys "$work/io/keys" --drive-c "$drive" "$@" \
-    > "$work/io/out" 2> "$work/io/err"
-  rc=$?
-  set -e
-  [ ! -s "$work/io/err" ] || fail "stderr: $(cat "$work/io/err")"
-}
 # The exit screen of a failed autosave, and the S message on the screen dump.
 expect_failed_quit() {
   [ "$rc" -eq 1 ] || fail "$1: quit gave exit $rc"

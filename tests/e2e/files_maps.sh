@@ -6,18 +6,7 @@ set -euo pipefail
 editor=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run() {  # run DRIVE KEYS [options...]: sets rc
-  printf '%s' "$2" > "$work/keys"
-  local drive=$1
-  shift 2
-  set +e
-  "$editor" --headless --keys "$work/keys" --drive-c "$drive" "$@" > "$work/out" 2> "$work/err"
-  rc=$?
-  set -e
-  [ ! -s "$work/err" ] || fail "stderr: $(cat "$work/err")"
-}
-zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
+source "$(dirname "$0")/lib/maps.bash"
 same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
 drive="$work/c"
