@@ -29,6 +29,16 @@ struct LetterboxCase {
   PictureRect expected;
 };
 
+void ExpectLetterbox(const LetterboxCase& c) {
+  const PictureRect r = LetterboxRect(c.window_w, c.window_h, c.picture_w, c.picture_h);
+  const auto where = ::testing::Message() << c.window_w << " x " << c.window_h;
+  EXPECT_EQ(r.x, c.expected.x) << where;
+  EXPECT_EQ(r.y, c.expected.y) << where;
+  EXPECT_EQ(r.width, c.expected.width) << where;
+  EXPECT_EQ(r.height, c.expected.height) << where;
+  EXPECT_EQ(r.scale, c.expected.scale) << where;
+}
+
 TEST(WindowLayout, LetterboxRectCentresTheScaledPicture) {
   const LetterboxCase cases[] = {
       // Exact fits.
@@ -47,14 +57,7 @@ TEST(WindowLayout, LetterboxRectCentresTheScaledPicture) {
       {1280, 960, 640, 400, {0, 80, 1280, 800, 2}},
       {640, 480, 640, 400, {0, 40, 640, 400, 1}},
   };
-  for (const LetterboxCase& c : cases) {
-    const PictureRect r = LetterboxRect(c.window_w, c.window_h, c.picture_w, c.picture_h);
-    EXPECT_EQ(r.x, c.expected.x) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.y, c.expected.y) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.width, c.expected.width) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.height, c.expected.height) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.scale, c.expected.scale) << c.window_w << " x " << c.window_h;
-  }
+  for (const LetterboxCase& c : cases) ExpectLetterbox(c);
 }
 
 TEST(WindowLayout, LetterboxRectShrinksToTheAspectWhenScale1DoesNotFit) {
@@ -64,14 +67,7 @@ TEST(WindowLayout, LetterboxRectShrinksToTheAspectWhenScale1DoesNotFit) {
       {639, 480, 640, 480, {0, 0, 639, 479, 0}},
       {400, 400, 640, 400, {0, 75, 400, 250, 0}},
   };
-  for (const LetterboxCase& c : cases) {
-    const PictureRect r = LetterboxRect(c.window_w, c.window_h, c.picture_w, c.picture_h);
-    EXPECT_EQ(r.x, c.expected.x) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.y, c.expected.y) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.width, c.expected.width) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.height, c.expected.height) << c.window_w << " x " << c.window_h;
-    EXPECT_EQ(r.scale, 0) << c.window_w << " x " << c.window_h;
-  }
+  for (const LetterboxCase& c : cases) ExpectLetterbox(c);
 }
 
 TEST(WindowLayout, LetterboxRectOfAnEmptyWindowIsEmpty) {
