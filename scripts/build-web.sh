@@ -9,13 +9,7 @@ out=${1:-$top/build-web}
 missing=()
 command -v emcmake > /dev/null || missing+=(emscripten)
 command -v node > /dev/null || missing+=(nodejs)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" < /dev/null
-fi
+[ ${#missing[@]} -eq 0 ] || bash "$top/scripts/install-deps.sh" "${missing[@]}"
 # Debian's emscripten finds its JavaScript optimizer's modules here.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$top/web" -B "$out" -DCMAKE_BUILD_TYPE=Release > /dev/null

@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing need, those missing only.
 # Runs as root or through sudo; never asks (DEBIAN_FRONTEND=noninteractive).
 #
-#   bash scripts/install-deps.sh          everything the tests need
-#   bash scripts/install-deps.sh build    only what building the programs needs
+#   bash scripts/install-deps.sh            everything the tests need
+#   bash scripts/install-deps.sh build      only what building the programs needs
+#   bash scripts/install-deps.sh PACKAGE... just these packages
 set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
@@ -17,15 +18,18 @@ test_packages=(
   tiled
   emscripten chromium nodejs
 )
-packages=("${build_packages[@]}")
-[ "${1:-}" = build ] || packages+=("${test_packages[@]}")
+case "${1:-}" in
+  "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  build) packages=("${build_packages[@]}") ;;
+  *) packages=("$@") ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # npm is a package of its own only beside Debian's nodejs; other nodejs
 # packages bring it along.
-[ "${1:-}" = build ] || command -v npm > /dev/null || missing+=(npm)
+[ -n "${1:-}" ] || command -v npm > /dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

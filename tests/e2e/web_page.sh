@@ -22,13 +22,7 @@ fail() {
 missing=()
 command -v chromium > /dev/null || missing+=(chromium)
 command -v npm > /dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" < /dev/null
-fi
+[ ${#missing[@]} -eq 0 ] || bash "$src/scripts/install-deps.sh" "${missing[@]}"
 
 # The page is built beside the editor's own build, so that builds of several
 # trees or variants do not share one.
