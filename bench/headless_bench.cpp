@@ -20,10 +20,10 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "hosts/headless/key_script.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "platform/key_script.h"
 #include "platform/random.h"
 
 namespace {

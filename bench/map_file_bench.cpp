@@ -15,6 +15,7 @@
 
 #include "editor/editor_state.h"
 #include "mapfiles/map_file.h"
+#include "platform/dos_files.h"
 #include "platform/drive.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <memory>
 
+#include "hosts/sdl/sdl_screen.h"
+#include "hosts/sdl/sdl_video.h"
 #include "platform/graph.h"
-#include "platform/sdl_screen.h"
-#include "platform/sdl_video.h"
 
 namespace {
 

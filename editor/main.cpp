@@ -1,7 +1,6 @@
 #include "editor/main_loop.h"
 #include "mapfiles/file_menu.h"
 #include "platform/host.h"
-#include "platform/start.h"
 
 int main(int argc, char** argv) {
   platform::StartPlatform(argc, argv);

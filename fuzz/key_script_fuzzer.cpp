@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "hosts/headless/key_script.h"
 
 namespace {
 

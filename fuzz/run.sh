@@ -21,8 +21,7 @@ shift $(($# < 2 ? $# : 2))
 fuzzers=("$@")
 [ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer map_file_fuzzer editor_fuzzer)
 
-CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZEB_SANITIZE=ON -DZEB_FUZZERS=ON -DZEB_TESTS=OFF > /dev/null
+(cd "$top" && cmake --preset fuzz -B "$build" > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target "${fuzzers[@]}"
 
 # The longest input of each fuzzer: a map file a little over the largest

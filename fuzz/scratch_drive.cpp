@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/dos_files.h"
 #include "platform/drive.h"
 
 namespace fuzzing {

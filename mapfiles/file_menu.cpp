@@ -8,7 +8,6 @@
 #include "gfxtext/gfxtext.h"
 #include "mapfiles/load_list.h"
 #include "mapfiles/map_file.h"
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/drive.h"
 #include "platform/graph.h"

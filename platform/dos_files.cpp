@@ -198,6 +198,12 @@ bool CreateDosFolder(std::string_view dos_path) {
   return true;
 }
 
+void CreateMapsFolder() {
+  std::error_code error;
+  fs::create_directories(DriveFolder(), error);
+  CreateDosFolder(MapsFolder);
+}
+
 DosFileWriter::DosFileWriter(std::string_view dos_path) {
   const auto target = ResolveDosPath(dos_path);
   failed_ = !target;

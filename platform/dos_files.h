@@ -34,6 +34,11 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 // the drive folder; true when it exists afterwards.
 bool CreateDosFolder(std::string_view dos_path);
 
+// Creates the drive folder and the maps folder (drive.h) in it when they are
+// missing. Called once at start-up; when it cannot, the program goes on and
+// saving will fail.
+void CreateMapsFolder();
+
 // Writes a text file as a whole new version. The characters go through a
 // buffer into a temporary file beside the target, whose name starts with a
 // dot; Commit puts it in the target's place in one step. A file that is never

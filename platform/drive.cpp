@@ -1,10 +1,6 @@
 #include "platform/drive.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
-#include "platform/dos_files.h"
 
 namespace platform {
 namespace {
@@ -27,12 +23,6 @@ void SetDriveFolder(const std::string& folder) {
 
 const std::string& DriveFolder() {
   return drive_folder;
-}
-
-void CreateMapsFolder() {
-  std::error_code error;
-  std::filesystem::create_directories(drive_folder, error);
-  CreateDosFolder(MapsFolder);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Drive C: the host folder that stands for the DOS drive on which the maps
-// folder and the driver folder live.
+// folder and the driver folder live. The DOS file operations (dos_files.h)
+// resolve their paths under it; this file only keeps it.
 #pragma once
 
 #include <string>
@@ -14,10 +15,5 @@ inline constexpr char MapsFolder[] = "c:\\zeb\\zeb\\eigene\\";
 std::string DefaultDriveFolder();
 void SetDriveFolder(const std::string& folder);
 const std::string& DriveFolder();
-
-// Creates the drive folder and the maps folder in it when they are missing.
-// Called once at start-up; when it cannot, the program goes on and saving
-// will fail.
-void CreateMapsFolder();
 
 }  // namespace platform

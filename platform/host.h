@@ -39,6 +39,14 @@ class Host {
 void SetHost(Host* host);
 Host& CurrentHost();
 
+// Process start-up before the editor runs: reads the command line, sets up
+// the drive, the seed, the console mirror and the host (SetHost). Called
+// once, by main; defined once a build by the hosts' start-up (hosts/start.cpp
+// natively, hosts/web/browser_start.cpp in the web page). Ends the process
+// with exit code 2 and one line on standard error for a bad command line or
+// key script, before anything is drawn.
+void StartPlatform(int argc, const char* const* argv);
+
 // Work to do when the user closes the window or the process is asked to end
 // (SIGTERM, SIGHUP): the editor registers its autosave here. Called by the
 // host from inside a key wait, before it ends the process with exit code 0.

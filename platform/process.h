@@ -1,10 +1,22 @@
-// Ending the process from anywhere in the program: the host writes its dumps
-// and exits with the code. Called by the graphics start-up on failure and by
-// the quit command.
+// Ending the process, and the exit codes the editor ends with. Halt is called
+// by the graphics start-up on failure, by the quit command and by Ctrl-Break;
+// the hosts end with the codes of the key script and the command line.
 #pragma once
 
 namespace platform {
 
+// Quit, a window closed, or graphics that could not start.
+constexpr int ExitOk = 0;
+// The autosave of the quit command (or of a close) could not be written.
+constexpr int ExitAutosaveFailed = 1;
+// A bad command line or key script, before anything is drawn.
+constexpr int ExitUsage = 2;
+// The headless host wanted a key and its script had none left.
+constexpr int ExitScriptEnded = 3;
+// Ctrl-Break at a keyboard read or console write.
+constexpr int ExitBreak = 255;
+
+// The host writes its dumps and ends the process with the code.
 [[noreturn]] void Halt(int exit_code);
 
 }  // namespace platform

@@ -12,6 +12,6 @@ command -v node > /dev/null || missing+=(nodejs)
 [ ${#missing[@]} -eq 0 ] || bash "$top/scripts/install-deps.sh" "${missing[@]}"
 # Debian's emscripten finds its JavaScript optimizer's modules here.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$top/web" -B "$out" -DCMAKE_BUILD_TYPE=Release > /dev/null
+(cd "$top" && emcmake cmake --preset web -B "$out" > /dev/null)
 cmake --build "$out" -j"$(nproc)"
 echo "built $out/zeb-editor.html"

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/dos_files.h"
 #include "platform/drive.h"
 
 namespace testing_support {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_script.h"
+#include "hosts/headless/key_script.h"
 
 namespace testing_support {
 

@@ -27,7 +27,7 @@ class TestHost final : public platform::Host {
   void Bell() override { ++bells; }
   [[noreturn]] void EndProcess(int exit_code) override { throw ProcessEnded{exit_code}; }
 
-  // Queues the keys of a key script (see platform/key_script.h).
+  // Queues the keys of a key script (see hosts/headless/key_script.h).
   void Type(const std::string& script);
   std::size_t KeysLeft() const { return keys.size(); }
 

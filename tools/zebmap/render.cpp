@@ -5,8 +5,8 @@
 #include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
+#include "hosts/common/png_writer.h"
 #include "platform/graph.h"
-#include "platform/png_writer.h"
 #include "platform/random.h"
 
 namespace zebmap {

@@ -1,0 +1,68 @@
+#include "hosts/sdl/sdl_video.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "hosts/sdl/sdl_x11_errors.h"
+
+namespace platform {
+namespace {
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The drivers to try, in SDL's own order of preference; empty when the
+// environment names no desktop.
+std::string DesktopVideoDrivers() {
+  std::string drivers;
+  if (IsSet("DISPLAY")) drivers = "x11";
+  if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+void SetHints() {
+  // SIGINT, SIGTERM and SIGHUP are the window host's (sdl_signal_waker.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An editor waiting for a key must not keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // One small picture, scaled by a whole factor and presented only when a key
+  // is awaited, needs no GPU: SDL's software renderer writing straight into
+  // the window starts faster and costs a fraction of the memory and time of a
+  // GL context (SDL_RENDER_DRIVER in the environment still chooses another).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlVideo> SdlVideo::Open() {
+  if (!IsSet("SDL_VIDEODRIVER")) {
+    const std::string drivers = DesktopVideoDrivers();
+    if (drivers.empty()) {
+      std::fputs("zeb-editor: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n", stderr);
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  SetHints();
+  IgnoreStaleWakeupErrors();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zeb-editor: no display: %s\n", SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::unique_ptr<SdlVideo>(new SdlVideo);
+}
+
+SdlVideo::~SdlVideo() {
+  SDL_Quit();
+}
+
+}  // namespace platform

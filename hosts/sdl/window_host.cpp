@@ -1,0 +1,256 @@
+#include "hosts/sdl/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "hosts/common/text_screen_image.h"
+#include "hosts/sdl/sdl_bell.h"
+#include "hosts/sdl/sdl_screen.h"
+#include "hosts/sdl/sdl_signal_waker.h"
+#include "hosts/sdl/sdl_video.h"
+#include "hosts/sdl/window_keys.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+// Blinking text changes every 32 frames of the 70 Hz text mode.
+constexpr std::uint64_t BlinkPhaseMilliseconds = 457;
+// Set in the environment, asks for the time of the first frame on standard error.
+constexpr char FirstFrameReportVariable[] = "ZEB_REPORT_FIRST_FRAME";
+
+void ReportFirstFrame() {
+  if (!std::getenv(FirstFrameReportVariable)) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "zeb-editor: first frame presented at %lld.%06ld\n",
+               static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+}
+
+std::optional<std::uint64_t> Earlier(std::optional<std::uint64_t> a,
+                                     std::optional<std::uint64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+char LetterOf(SDL_Keycode key) {
+  return key >= SDLK_a && key <= SDLK_z ? static_cast<char>(key) : 0;
+}
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const Options& options, DumpRequest dumps)
+      : scale_(options.scale), fullscreen_(options.fullscreen), dumps_(std::move(dumps)) {}
+  ~WindowHost() override { Shutdown(); }
+
+  bool OpenGraphics() override;
+  void CloseGraphics() override { text_mode_ = true; }
+  KeyPress WaitForKey() override;
+  bool BreakPending() override { return break_pending_ || (waker_ && waker_->InterruptPending()); }
+  void Bell() override {
+    if (bell_) bell_->Ring();
+  }
+  [[noreturn]] void EndProcess(int exit_code) override;
+
+ private:
+  void Present();
+  void TakeEvents();
+  void WaitForEvent();
+  void Handle(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  std::optional<std::uint64_t> BlinkDue();
+  void RunDueTimers();
+  [[noreturn]] void EndOnRequest();
+  void Shutdown();
+
+  int scale_;
+  bool fullscreen_;
+  DumpRequest dumps_;
+
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlSignalWaker> waker_;
+  std::unique_ptr<SdlScreen> screen_;
+  std::unique_ptr<SdlBell> bell_;
+
+  WindowKeyboard keyboard_;
+  bool break_pending_ = false;
+  bool close_requested_ = false;
+  bool text_mode_ = false;
+  bool presented_once_ = false;
+  std::vector<std::uint8_t> text_picture_;
+  bool blink_visible_ = true;
+  std::optional<std::uint64_t> blink_due_;
+};
+
+bool WindowHost::OpenGraphics() {
+  video_ = SdlVideo::Open();
+  if (!video_) return false;
+  screen_ = SdlScreen::Open(scale_, fullscreen_);
+  if (!screen_) {
+    video_.reset();
+    return false;
+  }
+  waker_ = std::make_unique<SdlSignalWaker>();
+  bell_ = std::make_unique<SdlBell>();
+  SDL_StartTextInput();
+  return true;
+}
+
+// Takes what has come, then presents and sleeps until a key is there.
+KeyPress WindowHost::WaitForKey() {
+  // Without a window no key can ever come.
+  if (!screen_) EndProcess(ExitOk);
+  bool presented = false;
+  for (;;) {
+    TakeEvents();
+    if (close_requested_ || waker_->EndRequested()) EndOnRequest();
+    if (BreakPending()) {
+      keyboard_.Clear();
+      break_pending_ = false;
+      waker_->TakeInterrupt();
+      return KeyPress{0, true};
+    }
+    if (const auto code = keyboard_.NextCode()) return KeyPress{*code, false};
+    if (!presented) {
+      Present();
+      presented = true;
+    }
+    WaitForEvent();
+  }
+}
+
+void WindowHost::Present() {
+  if (text_mode_) {
+    RenderTextScreen(GetTextScreen(), blink_visible_, text_picture_);
+    screen_->Show(text_picture_.data(), TextImageWidth, TextImageHeight);
+  } else {
+    screen_->Show(FrameBuffer(), ScreenWidth, ScreenHeight);
+  }
+  if (!presented_once_) ReportFirstFrame();
+  presented_once_ = true;
+}
+
+void WindowHost::TakeEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  keyboard_.EndOfEvents();
+  RunDueTimers();
+}
+
+// Sleeps in SDL until an event comes, or until the next timer is due: the
+// blink of blinking text, the closing of the bell's audio device.
+void WindowHost::WaitForEvent() {
+  const auto due = Earlier(BlinkDue(), bell_->CloseDue());
+  SDL_Event event;
+  int got = 0;
+  if (due) {
+    const std::uint64_t now = SDL_GetTicks64();
+    got = SDL_WaitEventTimeout(&event, *due > now ? static_cast<int>(*due - now) : 0);
+  } else {
+    got = SDL_WaitEvent(&event);
+  }
+  if (got) Handle(event);
+}
+
+void WindowHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      keyboard_.OnTextInput(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    default:
+      break;  // the signal waker's event only wakes the wait
+  }
+}
+
+void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const KeyDown down{SDL_GetScancodeName(key.keysym.scancode), LetterOf(key.keysym.sym),
+                     (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0};
+  switch (keyboard_.OnKeyDown(down)) {
+    case KeyCommand::ToggleFullscreen:
+      screen_->ToggleFullscreen();
+      break;
+    case KeyCommand::CtrlBreak:
+      break_pending_ = true;
+      break;
+    case KeyCommand::None:
+      break;
+  }
+}
+
+void WindowHost::HandleWindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (presented_once_) screen_->Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+// The next change of blinking text; none (and the text steady) while nothing
+// on the text screen blinks.
+std::optional<std::uint64_t> WindowHost::BlinkDue() {
+  if (!text_mode_ || !HasBlinkingText(GetTextScreen())) {
+    blink_due_.reset();
+    blink_visible_ = true;
+    return std::nullopt;
+  }
+  if (!blink_due_) blink_due_ = SDL_GetTicks64() + BlinkPhaseMilliseconds;
+  return blink_due_;
+}
+
+void WindowHost::RunDueTimers() {
+  bell_->CloseWhenPlayed();
+  if (!blink_due_ || SDL_GetTicks64() < *blink_due_) return;
+  blink_visible_ = !blink_visible_;
+  blink_due_ = SDL_GetTicks64() + BlinkPhaseMilliseconds;
+  Present();
+}
+
+void WindowHost::EndOnRequest() {
+  RunCloseHandler();
+  EndProcess(ExitOk);
+}
+
+void WindowHost::EndProcess(int exit_code) {
+  WriteRequestedDumps(dumps_);
+  std::fflush(stdout);
+  // SDL goes before exit, while the libraries it uses are still all there.
+  Shutdown();
+  std::exit(exit_code);
+}
+
+void WindowHost::Shutdown() {
+  bell_.reset();
+  screen_.reset();
+  waker_.reset();
+  video_.reset();
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost(const Options& options, DumpRequest dumps) {
+  return std::make_unique<WindowHost>(options, std::move(dumps));
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The window host: the editor in an SDL2 window titled "ZEB Leveleditor",
+// the 640 x 480 screen scaled by a whole factor (or --scale), --fullscreen
+// and Alt+Enter for full screen. Keys come from the window (window_keys.h);
+// what was drawn is presented each time the program is about to wait for a
+// key, and the program then sleeps in SDL's blocking event wait. After the
+// graphics end, the window shows the text screen, blinking where it blinks.
+// Ctrl+Pause and SIGINT are Ctrl-Break; closing the window, SIGTERM and
+// SIGHUP run the close handler (host.h) and end the process with exit code 0.
+// No display: graphics cannot start. Together with sdl_*.h, the only part of
+// the program that uses SDL.
+//
+// With ZEB_REPORT_FIRST_FRAME set in the environment, the host writes the
+// time of its first presented frame (seconds since the epoch) to standard
+// error, for start-up measurements.
+#pragma once
+
+#include <memory>
+
+#include "hosts/common/command_line.h"
+#include "hosts/common/dumps.h"
+#include "platform/host.h"
+
+namespace platform {
+
+std::unique_ptr<Host> MakeWindowHost(const Options& options, DumpRequest dumps);
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The native start-up of zeb-editor: the command line, --help and --version,
+// the key script, the drive, the seed, the console mirror, and the host: the
+// headless one or the window (a build without the window host answers a
+// window's graphics start-up with "no graphics").
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "hosts/common/command_line.h"
+#include "hosts/common/dumps.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/key_script.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/drive.h"
+#include "platform/host.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/report.h"
+#ifdef ZEB_WINDOW_HOST
+#include "hosts/sdl/window_host.h"
+#endif
+
+#ifndef ZEB_VERSION
+#define ZEB_VERSION "0"
+#endif
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Host> host;
+
+std::string ReadScript(const std::string& file) {
+  std::ostringstream text;
+  if (file == "-") {
+    text << std::cin.rdbuf();
+    return text.str();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) ExitWithError(ExitUsage, "cannot read key script " + file);
+  text << in.rdbuf();
+  if (in.bad()) ExitWithError(ExitUsage, "cannot read key script " + file);
+  return text.str();
+}
+
+std::unique_ptr<Host> MakeHeadless(const Options& options, DumpRequest dumps) {
+  std::vector<KeyPress> keys;
+  if (options.keys_file) {
+    const std::string script = ReadScript(*options.keys_file);
+    std::string error;
+    auto parsed = ParseKeyScript(script, error);
+    if (!parsed) ExitWithError(ExitUsage, *options.keys_file + ": " + error);
+    keys = std::move(*parsed);
+  }
+  return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
+}
+
+std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRequest dumps) {
+#ifdef ZEB_WINDOW_HOST
+  return MakeWindowHost(options, std::move(dumps));
+#else
+  return std::make_unique<HeadlessHost>(std::vector<KeyPress>{}, std::move(dumps),
+                                        HeadlessHost::Graphics::Unavailable);
+#endif
+}
+
+}  // namespace
+
+void StartPlatform(int argc, const char* const* argv) {
+  std::string error;
+  const auto options = ParseCommandLine(argc, argv, error);
+  if (!options) ExitWithError(ExitUsage, error);
+  const std::string drive = options->drive_c.empty() ? DefaultDriveFolder() : options->drive_c;
+  if (options->help) {
+    std::fputs(HelpText(drive).c_str(), stdout);
+    std::exit(ExitOk);
+  }
+  if (options->version) {
+    std::puts("zeb-editor " ZEB_VERSION);
+    std::exit(ExitOk);
+  }
+  SetDriveFolder(drive);
+  CreateMapsFolder();
+  if (options->seed) FixRandomSeed(*options->seed);
+  SetConsoleMirror(stdout);
+  DumpRequest dumps{options->dump_screen, options->dump_text};
+  host = options->headless ? MakeHeadless(*options, std::move(dumps))
+                           : MakeWindow(*options, std::move(dumps));
+  SetHost(host.get());
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include <memory>
+#include <string>
+
+#include "hosts/common/command_line.h"
+#include "hosts/web/browser_drive.h"
+#include "hosts/web/browser_host.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/drive.h"
+#include "platform/host.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/report.h"
+
+// The web page's start-up: the page passes its URL's seed as "--seed N"; the
+// drive is the page's own, kept in the browser's storage.
+namespace platform {
+namespace {
+
+std::unique_ptr<Host> host;
+
+// Only the seed means something in a web page.
+bool OnlySeed(const Options& o) {
+  return o.drive_c.empty() && o.scale == 0 && !o.fullscreen && !o.headless && !o.keys_file &&
+         o.dump_screen.empty() && o.dump_text.empty() && !o.help && !o.version;
+}
+
+}  // namespace
+
+void StartPlatform(int argc, const char* const* argv) {
+  std::string error;
+  const auto options = ParseCommandLine(argc, argv, error);
+  if (!options) ExitWithError(ExitUsage, error);
+  if (!OnlySeed(*options)) ExitWithError(ExitUsage, "the web page takes no option but --seed N");
+  SetDriveFolder(BrowserDriveFolder);
+  const bool drive_kept = MountBrowserDrive();
+  CreateMapsFolder();
+  if (options->seed) FixRandomSeed(*options->seed);
+  SetConsoleMirror(stdout);
+  host = MakeBrowserHost(drive_kept);
+  SetHost(host.get());
+}
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+"use strict";
+// The page around the editor: starts the module (zeb-editor.js) on the
+// canvas, hands it the canvas's key events, shows the pictures it presents,
+// and offers the map files of its maps folder for download and upload.
+// body[data-editor] tells where the editor is: blocked (another page has the
+// drive), loading, waiting (for a key), busy or ended.
+(() => {
+  // Blinking text changes every 32 frames of the 70 Hz text mode, as in the
+  // window.
+  const BlinkPhaseMs = 457;
+  const BellHz = 880;
+  const BellSeconds = 0.12;
+  const BellVolume = 0.05;
+  // zeb_key_down's answers (hosts/web/browser_keys.h).
+  const KeyIgnored = 0;
+  const KeyShared = 2;
+  // The Web Lock held by the page whose editor uses the drive.
+  const DriveLock = "zeb-editor-drive";
+
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d");
+  const stage = document.getElementById("stage");
+  const mapList = document.getElementById("map-list");
+  const downloadButton = document.getElementById("download");
+  const uploadButton = document.getElementById("upload");
+  const uploadFile = document.getElementById("upload-file");
+  const status = document.getElementById("status");
+  const endedNote = document.getElementById("ended");
+  const restartButton = document.getElementById("restart");
+
+  let editor = null;  // the module of the editor that runs, or ran last
+  let ended = false;
+  let blinkTimer = null;
+  let audio = null;
+  let keyEvents = 0;  // key events the editor took since the page opened
+
+  function setState(state) {
+    document.body.dataset.editor = state;
+  }
+
+  function running() {
+    return editor !== null && editor.calledRun && !ended;
+  }
+
+  // Calls an export with string arguments placed on the module's stack.
+  function callWithStrings(exported, strings, numbers = []) {
+    const top = editor.stackSave();
+    try {
+      const pointers = strings.map((text) => {
+        const size = editor.lengthBytesUTF8(text) + 1;
+        const pointer = editor.stackAlloc(size);
+        editor.stringToUTF8(text, pointer, size);
+        return pointer;
+      });
+      return exported(...pointers, ...numbers);
+    } finally {
+      editor.stackRestore(top);
+    }
+  }
+
+  // The canvas at the largest whole scale that fits the stage, in device
+  // pixels, so that every screen pixel is a sharp square.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const areaW = Math.floor(stage.clientWidth * ratio);
+    const areaH = Math.floor(stage.clientHeight * ratio);
+    const scale = editor && editor.calledRun
+      ? editor._zeb_picture_scale(areaW, areaH, canvas.width, canvas.height)
+      : 1;
+    canvas.style.width = `${(canvas.width * scale) / ratio}px`;
+    canvas.style.height = `${(canvas.height * scale) / ratio}px`;
+  }
+
+  function setCanvasSize(width, height) {
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width;
+    canvas.height = height;
+    fitCanvas();
+  }
+
+  function stopBlinking() {
+    if (blinkTimer !== null) clearInterval(blinkTimer);
+    blinkTimer = null;
+  }
+
+  function imageOf(rgba, width, height) {
+    return new ImageData(new Uint8ClampedArray(rgba.buffer), width, height);
+  }
+
+  function showPicture(rgba, width, height) {
+    stopBlinking();
+    setCanvasSize(width, height);
+    context.putImageData(imageOf(rgba, width, height), 0, 0);
+  }
+
+  // `hidden` is the same screen with its blinking text hidden, or null.
+  function showTextScreen(shown, hidden, width, height) {
+    stopBlinking();
+    setCanvasSize(width, height);
+    const frames = [shown, hidden].filter((f) => f !== null).map((f) => imageOf(f, width, height));
+    let phase = 0;
+    context.putImageData(frames[phase], 0, 0);
+    if (frames.length < 2) return;
+    blinkTimer = setInterval(() => {
+      phase = 1 - phase;
+      context.putImageData(frames[phase], 0, 0);
+    }, BlinkPhaseMs);
+  }
+
+  // A short beep; silent where the browser has no audio.
+  function bell() {
+    if (typeof AudioContext === "undefined") return;
+    audio = audio || new AudioContext();
+    const tone = audio.createOscillator();
+    const volume = audio.createGain();
+    tone.type = "square";
+    tone.frequency.value = BellHz;
+    volume.gain.value = BellVolume;
+    tone.connect(volume).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + BellSeconds);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen();
+  }
+
+  function say(text, trouble = false) {
+    status.textContent = text;
+    status.classList.toggle("trouble", trouble);
+  }
+
+  // The map files as the load list shows them.
+  function refreshMapList() {
+    if (!running()) return;
+    const lines = editor.UTF8ToString(editor._zeb_map_files()).split("\n").filter((l) => l);
+    const chosen = mapList.value;
+    mapList.replaceChildren(...lines.map((line) => {
+      const [name, path] = line.split("\t");
+      return new Option(name, path, false, path === chosen);
+    }));
+    downloadButton.disabled = lines.length === 0;
+  }
+
+  function driveStored(reading, ok, message) {
+    if (!ok && reading) say(`This browser keeps no maps for this page (${message}).`, true);
+    else if (!ok) say(`The maps could not be stored in this browser: ${message}`, true);
+    refreshMapList();
+  }
+
+  function download() {
+    const option = mapList.selectedOptions[0];
+    if (!option || editor === null) return;
+    const bytes = editor.FS.readFile(option.value);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = option.text;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    canvas.focus();
+  }
+
+  async function upload() {
+    const file = uploadFile.files[0];
+    uploadFile.value = "";
+    if (!file || !running()) return;
+    const path = editor.UTF8ToString(callWithStrings(editor._zeb_upload_path, [file.name]));
+    if (!path) {
+      say(`"${file.name}" is no map name the editor can load: a DOS name ending in .map.`, true);
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!running()) return;
+    try {
+      editor.FS.writeFile(path, bytes);
+    } catch (error) {
+      say(`${file.name} could not be put into the maps folder (${error.message || error}).`, true);
+      return;
+    }
+    if (await editor.zebSyncDrive()) say(`${file.name} is in the maps folder.`);
+    refreshMapList();
+    canvas.focus();
+  }
+
+  function onKeyDown(event) {
+    if (!running() || event.isComposing) return;
+    const action = callWithStrings(editor._zeb_key_down, [event.code, event.key],
+      [event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
+    if (action === KeyIgnored) return;
+    if (action !== KeyShared) event.preventDefault();
+    keyEvents += 1;
+    document.body.dataset.keyEvents = String(keyEvents);
+    setState("busy");
+  }
+
+  let endOfRun = null;  // resolves the promise of the run that goes on
+
+  function finish(text) {
+    ended = true;
+    setState("ended");
+    endedNote.firstChild.textContent = `${text} `;
+    endedNote.hidden = false;
+    uploadButton.disabled = true;
+    restartButton.focus();
+    if (endOfRun) endOfRun();
+    endOfRun = null;
+  }
+
+  // One run of the editor, from its start to its end.
+  function run() {
+    ended = false;
+    endedNote.hidden = true;
+    uploadButton.disabled = false;
+    setState("loading");
+    say("");
+    const seed = new URLSearchParams(window.location.search).get("seed");
+    const module = {
+      arguments: seed === null ? [] : ["--seed", seed],
+      zebPage: {
+        showPicture,
+        showTextScreen,
+        bell,
+        toggleFullscreen,
+        driveStored,
+        waitingForKey: () => setState("waiting"),
+      },
+      printErr: (line) => say(line, true),
+      onExit: (code) => finish(code === 0 ? "The editor has ended."
+        : `The editor has ended (exit code ${code}).`),
+      onAbort: (what) => finish(`The editor stopped after an error (${what}).`),
+    };
+    editor = module;
+    const whenEnded = new Promise((resolve) => { endOfRun = resolve; });
+    createZebEditor(module).then(() => fitCanvas());
+    canvas.focus();
+    return whenEnded;
+  }
+
+  // Every page of this editor in the browser shares one drive in the
+  // browser's storage, and each writes back its own copy of it whole: so one
+  // editor runs at a time, the others wait for the drive.
+  async function start() {
+    stopBlinking();
+    endedNote.hidden = true;
+    setCanvasSize(640, 480);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (!navigator.locks) {
+      await run();
+      return;
+    }
+    const ran = await navigator.locks.request(DriveLock, { ifAvailable: true },
+      (lock) => lock !== null && run().then(() => true));
+    if (ran) return;
+    setState("blocked");
+    say("The editor is open in another tab of this browser;"
+      + " it starts here once that one has ended.");
+    await navigator.locks.request(DriveLock, () => run());
+  }
+
+  // The program's end reaches the page as an ExitStatus thrown through its
+  // last key wait; the page has heard of it through onExit already.
+  window.addEventListener("unhandledrejection", (event) => {
+    if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+  });
+  window.addEventListener("beforeunload", (event) => {
+    if (!running() || keyEvents === 0) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+  canvas.addEventListener("keydown", onKeyDown);
+  canvas.addEventListener("pointerdown", () => canvas.focus());
+  downloadButton.addEventListener("click", download);
+  uploadButton.addEventListener("click", () => uploadFile.click());
+  uploadFile.addEventListener("change", upload);
+  restartButton.addEventListener("click", start);
+  new ResizeObserver(fitCanvas).observe(stage);
+  start();
+})();
