@@ -10,24 +10,12 @@
 
 #include <cstdint>
 
+#include "platform/colours.h"
+
 namespace editor {
 
-// The standard colour numbers by the names the pictures and icons use.
-namespace colours {
-constexpr int Black = 0;
-constexpr int Blue = 1;
-constexpr int Green = 2;
-constexpr int Cyan = 3;
-constexpr int Red = 4;
-constexpr int Magenta = 5;
-constexpr int Brown = 6;
-constexpr int LightGrey = 7;
-constexpr int DarkGrey = 8;
-constexpr int LightBlue = 9;
-constexpr int LightRed = 12;
-constexpr int Yellow = 14;
-constexpr int White = 15;
-}  // namespace colours
+// The colour names of the pictures and icons (platform/colours.h).
+namespace colours = platform::colours;
 
 // The picture of a field stamped into the map with Space. Expects a blank cell.
 void DrawPlacedField(std::int16_t type, std::int16_t x, std::int16_t y);

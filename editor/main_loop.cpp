@@ -7,12 +7,15 @@
 #include "editor/placing.h"
 #include "gfxtext/gfxtext.h"
 #include "mapfiles/file_menu.h"
+#include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/graph.h"
 
 namespace editor {
 
 using namespace platform;
+using namespace platform::colours;
 using gfxtext::WriteNumberAt;
 using gfxtext::WriteTextAt;
 
@@ -20,14 +23,8 @@ namespace {
 
 constexpr char DriverFolder[] = "c:\\zeb\\zeb\\graph";
 
-constexpr std::uint8_t KeyUp = 72;
-constexpr std::uint8_t KeyLeft = 75;
-constexpr std::uint8_t KeyDown = 80;
-constexpr std::uint8_t KeyRight = 77;
-constexpr std::uint8_t KeySpace = 32;
 constexpr std::uint8_t KeyCapitalF = 70;
 constexpr std::uint8_t KeySmallF = 102;
-constexpr std::uint8_t KeyEsc = 27;
 
 constexpr int LastCursorX = 630;
 constexpr int LastCursorY = 290;
@@ -35,11 +32,6 @@ constexpr int LastCursorY = 290;
 constexpr int FieldNumberEntryX = 300;
 constexpr int PromptLineBottom = 335;
 constexpr int HighestFieldType = 14;
-
-constexpr int Yellow = 14;
-constexpr int Brown = 6;
-constexpr int White = 15;
-constexpr int Black = 0;
 
 struct StatusWrite {
   int x;
@@ -57,10 +49,10 @@ void DrawCursorFrame(int colour) {
 }
 
 void MoveCursor() {
-  if (LastKey == KeyUp && CursorY > 0) CursorY -= CellSize;
-  if (LastKey == KeyLeft && CursorX > 0) CursorX -= CellSize;
-  if (LastKey == KeyDown && CursorY < LastCursorY) CursorY += CellSize;
-  if (LastKey == KeyRight && CursorX < LastCursorX) CursorX += CellSize;
+  if (LastKey == ScanUp && CursorY > 0) CursorY -= CellSize;
+  if (LastKey == ScanLeft && CursorX > 0) CursorX -= CellSize;
+  if (LastKey == ScanDown && CursorY < LastCursorY) CursorY += CellSize;
+  if (LastKey == ScanRight && CursorX < LastCursorX) CursorX += CellSize;
 }
 
 }  // namespace

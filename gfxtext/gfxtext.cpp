@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/graph.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -14,8 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint8_t BackspaceKey = 8;
-constexpr std::uint8_t EnterKey = 13;
 constexpr std::uint8_t FirstTakenCode = 32;  // blank
 constexpr std::uint8_t LastTakenCode = 122;  // small z
 constexpr char BellCharacter = 7;
@@ -75,9 +74,9 @@ void ReadTextAt(int x, int y, std::string& text) {
     if (code >= FirstTakenCode && code <= LastTakenCode && text.size() < MaxTextLength)
       text += static_cast<char>(code);
     EraseTextBox(x, y, text);
-    if (code == BackspaceKey) DropLastChar(text);
+    if (code == KeyBackspace) DropLastChar(text);
     OutTextXY(0, 0, text);
-  } while (code != EnterKey);
+  } while (code != KeyEnter);
   WholeScreenViewPort();
 }
 

@@ -8,7 +8,9 @@
 #include "gfxtext/gfxtext.h"
 #include "mapfiles/load_list.h"
 #include "mapfiles/map_file.h"
+#include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/drive.h"
 #include "platform/graph.h"
 #include "platform/process.h"
@@ -39,14 +41,10 @@ constexpr std::size_t MaxNameLength = 6;
 constexpr std::uint8_t FirstNameCode = 48;  // "0"
 constexpr std::uint8_t LastNameCode = 122;  // "z"
 
-constexpr std::uint8_t BackspaceKey = 8;
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t EscKey = 27;
-
-constexpr int MenuColour = 12;       // light red
-constexpr int NamePromptColour = 5;  // magenta
-constexpr int NameColour = 14;       // yellow
-constexpr int ErrorColour = 12;      // light red
+constexpr int MenuColour = platform::colours::LightRed;
+constexpr int NamePromptColour = platform::colours::Magenta;
+constexpr int NameColour = platform::colours::Yellow;
+constexpr int ErrorColour = platform::colours::LightRed;
 
 // The exit screen, code page 437 (0x81 u umlaut, 0x84 a umlaut), and its
 // console colours.
@@ -61,11 +59,11 @@ constexpr char PressEnterLine[] =
     "Zum Beenden Enter dr\x81"
     "cken...";
 constexpr int EmptyLinesBeforeEnter = 4;
-constexpr int ThanksColour = 12;          // light red
-constexpr int BlinkingYellow = 14 + 128;  // yellow, blinking
-constexpr int InfoColour = 9;             // light blue
-constexpr int NotSavedColour = 12;        // light red
-constexpr int PressEnterColour = 8;       // dark grey
+constexpr int ThanksColour = platform::colours::LightRed;
+constexpr int BlinkingYellow = platform::colours::Yellow + platform::colours::Blink;
+constexpr int InfoColour = platform::colours::LightBlue;
+constexpr int NotSavedColour = platform::colours::LightRed;
+constexpr int PressEnterColour = platform::colours::DarkGrey;
 
 enum class SaveOutcome { Saved, Failed, Cancelled };
 
@@ -83,12 +81,12 @@ void ReadMapName(std::string& name) {
                   std::string(1, static_cast<char>(LastKey)));
       name += static_cast<char>(LastKey);
     }
-    if (LastKey == BackspaceKey) {
+    if (LastKey == platform::KeyBackspace) {
       if (!name.empty()) name.pop_back();
       WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), editor::PromptLineY,
                   " ");
     }
-  } while (LastKey != EnterKey && LastKey != EscKey);
+  } while (LastKey != platform::KeyEnter && LastKey != platform::KeyEsc);
 }
 
 SaveOutcome SaveUnderTypedName() {
@@ -99,7 +97,7 @@ SaveOutcome SaveUnderTypedName() {
   ReadMapName(name);
   const std::string path = platform::MapsFolder + name + MapExtension;
   ClearPromptLine();
-  if (LastKey == EscKey) return SaveOutcome::Cancelled;
+  if (LastKey == platform::KeyEsc) return SaveOutcome::Cancelled;
   return SaveMapFile(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
@@ -171,7 +169,7 @@ void FileMenu() {
     case 'L':
     case 'l':
       ListAndLoadMap();
-      if (LastKey == EscKey) return;
+      if (LastKey == platform::KeyEsc) return;
       break;
     case 'A':
     case 'a':

@@ -8,8 +8,10 @@
 #include "gfxtext/gfxtext.h"
 #include "mapfiles/file_menu.h"
 #include "mapfiles/map_file.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/dos_keys.h"
 #include "platform/drive.h"
 #include "platform/graph.h"
 
@@ -36,13 +38,8 @@ constexpr int MarkerX = 1;
 constexpr int MarkerRowOffset = -10;
 const std::string EntryEraser(platform::FoundNameSize, ' ');
 
-constexpr int ListColour = 4;     // red
-constexpr int CursorColour = 15;  // white
-
-constexpr std::uint8_t UpKey = 72;
-constexpr std::uint8_t DownKey = 80;
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t EscKey = 27;
+constexpr int ListColour = platform::colours::Red;
+constexpr int CursorColour = platform::colours::White;
 
 std::int16_t ListCount = 0;
 std::int16_t ListSelection = 0;
@@ -82,13 +79,13 @@ void SelectUntilEnterOrEsc() {
   ListSelection = 1;
   do {
     WriteTextAt(MarkerX, MarkerY(), " ");
-    if (LastKey == UpKey) --ListSelection;
-    if (LastKey == DownKey) ++ListSelection;
+    if (LastKey == platform::ScanUp) --ListSelection;
+    if (LastKey == platform::ScanDown) ++ListSelection;
     if (ListSelection > ListCount) ListSelection = 1;
     if (ListSelection < 1) ListSelection = ListCount;
     WriteTextAt(MarkerX, MarkerY(), ">");
     LastKey = platform::WaitKey();
-  } while (LastKey != EnterKey && LastKey != EscKey);
+  } while (LastKey != platform::KeyEnter && LastKey != platform::KeyEsc);
 }
 
 // Searches a third time and loads the entry whose count is ListSelection, by
@@ -115,7 +112,7 @@ void ListAndLoadMap() {
   CurrentFieldType = 0;
   ShowList();
   SelectUntilEnterOrEsc();
-  if (LastKey == EscKey) {
+  if (LastKey == platform::KeyEsc) {
     ClearPromptLine();
     ClearMapArea();
     RedrawMap();

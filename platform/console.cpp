@@ -1,6 +1,8 @@
 #include "platform/console.h"
 
 #include "platform/cp437.h"
+#include "platform/dos_keys.h"
+#include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/process.h"
 
@@ -11,10 +13,8 @@ bool ConsoleDirectWrite = true;
 namespace {
 
 constexpr std::uint8_t Bell = 7;
-constexpr std::uint8_t BackspaceKey = 8;
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t CarriageReturn = 13;
-constexpr std::uint8_t EnterKey = 13;
 constexpr std::uint8_t BlinkBit = 0x80;
 
 struct Console {
@@ -57,7 +57,9 @@ void PutCode(std::uint8_t code) {
   Mirror(code);
   switch (code) {
     case Bell:
-      CurrentHost().Bell();
+      // Written straight into text memory while graphics are shown, the bell
+      // reaches nobody; through the BIOS it sounds in any mode.
+      if (!ConsoleDirectWrite || !GraphicsActive()) CurrentHost().Bell();
       return;
     case CarriageReturn:
       console.column = 0;
@@ -65,7 +67,7 @@ void PutCode(std::uint8_t code) {
     case LineFeed:
       NextLine();
       return;
-    case BackspaceKey:
+    case KeyBackspace:
       if (console.column > 0) --console.column;
       return;
     default:
@@ -80,7 +82,7 @@ void PutCode(std::uint8_t code) {
 
 [[noreturn]] void EndByBreak() {
   for (char c : std::string("^C\r\n")) PutCode(static_cast<std::uint8_t>(c));
-  Halt(255);
+  Halt(ExitBreak);
 }
 
 void CheckBreak() {
@@ -130,10 +132,10 @@ void WaitForEnter() {
   std::string line;
   for (;;) {
     const std::uint8_t code = WaitKey();
-    if (code == EnterKey) break;
+    if (code == KeyEnter) break;
     if (code == 0) {
       WaitKey();  // the scan code of an extended key; such keys type nothing
-    } else if (code == BackspaceKey) {
+    } else if (code == KeyBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       WriteConsole("\b \b");

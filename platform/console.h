@@ -27,7 +27,9 @@ using TextScreen = std::array<TextCell, TextColumns * TextRows>;
 
 // When true, text goes straight into text memory; when false, through the
 // video BIOS, which also works while graphics are on. Set false by the
-// graphics start-up. Both paths reach the same text screen here.
+// graphics start-up. Both paths reach the same text screen here; only the
+// bell tells them apart: written directly while graphics are shown, it stays
+// silent.
 extern bool ConsoleDirectWrite;
 
 // Sets up the keyboard and console: the current colours become those at the

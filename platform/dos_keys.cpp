@@ -7,33 +7,33 @@ namespace platform {
 namespace {
 
 constexpr std::array<DosKey, 27> KeyTable = {{
-    {"Enter", false, 13, "Return", "Enter"},
-    {"Esc", false, 27, "Escape", "Escape"},
-    {"Bksp", false, 8, "Backspace", "Backspace"},
-    {"Tab", false, 9, "Tab", "Tab"},
-    {"Space", false, 32, "", ""},
-    {"Up", true, 72, "Up", "ArrowUp"},
-    {"Down", true, 80, "Down", "ArrowDown"},
-    {"Left", true, 75, "Left", "ArrowLeft"},
-    {"Right", true, 77, "Right", "ArrowRight"},
-    {"Home", true, 71, "Home", "Home"},
-    {"End", true, 79, "End", "End"},
-    {"PgUp", true, 73, "PageUp", "PageUp"},
-    {"PgDn", true, 81, "PageDown", "PageDown"},
-    {"Ins", true, 82, "Insert", "Insert"},
-    {"Del", true, 83, "Delete", "Delete"},
-    {"F1", true, 59, "F1", "F1"},
-    {"F2", true, 60, "F2", "F2"},
-    {"F3", true, 61, "F3", "F3"},
-    {"F4", true, 62, "F4", "F4"},
-    {"F5", true, 63, "F5", "F5"},
-    {"F6", true, 64, "F6", "F6"},
-    {"F7", true, 65, "F7", "F7"},
-    {"F8", true, 66, "F8", "F8"},
-    {"F9", true, 67, "F9", "F9"},
-    {"F10", true, 68, "F10", "F10"},
-    {"F11", true, 133, "F11", "F11"},
-    {"F12", true, 134, "F12", "F12"},
+    {"Enter", false, KeyEnter, "Return", "Enter"},
+    {"Esc", false, KeyEsc, "Escape", "Escape"},
+    {"Bksp", false, KeyBackspace, "Backspace", "Backspace"},
+    {"Tab", false, KeyTab, "Tab", "Tab"},
+    {"Space", false, KeySpace, "", ""},
+    {"Up", true, ScanUp, "Up", "ArrowUp"},
+    {"Down", true, ScanDown, "Down", "ArrowDown"},
+    {"Left", true, ScanLeft, "Left", "ArrowLeft"},
+    {"Right", true, ScanRight, "Right", "ArrowRight"},
+    {"Home", true, ScanHome, "Home", "Home"},
+    {"End", true, ScanEnd, "End", "End"},
+    {"PgUp", true, ScanPgUp, "PageUp", "PageUp"},
+    {"PgDn", true, ScanPgDn, "PageDown", "PageDown"},
+    {"Ins", true, ScanIns, "Insert", "Insert"},
+    {"Del", true, ScanDel, "Delete", "Delete"},
+    {"F1", true, ScanF1, "F1", "F1"},
+    {"F2", true, ScanF1 + 1, "F2", "F2"},
+    {"F3", true, ScanF1 + 2, "F3", "F3"},
+    {"F4", true, ScanF1 + 3, "F4", "F4"},
+    {"F5", true, ScanF1 + 4, "F5", "F5"},
+    {"F6", true, ScanF1 + 5, "F6", "F6"},
+    {"F7", true, ScanF1 + 6, "F7", "F7"},
+    {"F8", true, ScanF1 + 7, "F8", "F8"},
+    {"F9", true, ScanF1 + 8, "F9", "F9"},
+    {"F10", true, ScanF10, "F10", "F10"},
+    {"F11", true, ScanF11, "F11", "F11"},
+    {"F12", true, ScanF12, "F12", "F12"},
 }};
 
 // PC scan codes of the letters A..Z.
@@ -57,10 +57,6 @@ std::optional<int> LetterIndex(char letter) {
 }
 
 }  // namespace
-
-std::span<const DosKey> NamedDosKeys() {
-  return KeyTable;
-}
 
 std::optional<DosKey> FindDosKey(std::string_view name) {
   for (const DosKey& key : KeyTable)

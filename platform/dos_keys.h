@@ -8,11 +8,33 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The codes of the ordinary keys that the program's loops compare.
+constexpr std::uint8_t KeyBackspace = 8;
+constexpr std::uint8_t KeyTab = 9;
+constexpr std::uint8_t KeyEnter = 13;
+constexpr std::uint8_t KeyEsc = 27;
+constexpr std::uint8_t KeySpace = 32;
+
+// The second codes (PC scan codes) of the extended keys, which come after a 0.
+constexpr std::uint8_t ScanF1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t ScanF10 = 68;
+constexpr std::uint8_t ScanHome = 71;
+constexpr std::uint8_t ScanUp = 72;
+constexpr std::uint8_t ScanPgUp = 73;
+constexpr std::uint8_t ScanLeft = 75;
+constexpr std::uint8_t ScanRight = 77;
+constexpr std::uint8_t ScanEnd = 79;
+constexpr std::uint8_t ScanDown = 80;
+constexpr std::uint8_t ScanPgDn = 81;
+constexpr std::uint8_t ScanIns = 82;
+constexpr std::uint8_t ScanDel = 83;
+constexpr std::uint8_t ScanF11 = 133;
+constexpr std::uint8_t ScanF12 = 134;
 
 struct DosKey {
   std::string_view name;  // as a key script writes it, e.g. "Up", "F11", "Enter"
@@ -22,8 +44,6 @@ struct DosKey {
   std::string_view dom_code;  // KeyboardEvent.code; empty where text input types it
 };
 
-// Enter, Esc, Backspace, Tab, Space, the cursor and editing keys, F1..F12.
-std::span<const DosKey> NamedDosKeys();
 // The entry of that name, ignoring case.
 std::optional<DosKey> FindDosKey(std::string_view name);
 // The entry of an SDL scancode name, or of a DOM KeyboardEvent.code.

@@ -1,7 +1,9 @@
 #include "platform/host.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/process.h"
+#include "platform/report.h"
 
 namespace platform {
 namespace {
@@ -17,7 +19,7 @@ void SetHost(Host* host) {
 
 Host& CurrentHost() {
   if (!current_host) {
-    std::fputs("zeb-editor: no host set up\n", stderr);
+    ReportError("no host set up");
     std::abort();
   }
   return *current_host;
@@ -30,12 +32,6 @@ void SetCloseHandler(CloseHandler handler) {
 void RunCloseHandler() {
   if (close_handler) close_handler();
 }
-
-}  // namespace platform
-
-#include "platform/process.h"
-
-namespace platform {
 
 void Halt(int exit_code) {
   CurrentHost().EndProcess(exit_code);

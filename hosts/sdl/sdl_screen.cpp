@@ -5,6 +5,7 @@
 #include "hosts/common/window_layout.h"
 #include "platform/colours.h"
 #include "platform/graph.h"
+#include "platform/report.h"
 
 namespace platform {
 namespace {
@@ -29,12 +30,12 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
   SdlWindow window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     ScreenWidth * scale, ScreenHeight * scale, flags));
   if (!window) {
-    std::fprintf(stderr, "zeb-editor: cannot open a window: %s\n", SDL_GetError());
+    ReportError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   SdlRenderer renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) {
-    std::fprintf(stderr, "zeb-editor: cannot draw into the window: %s\n", SDL_GetError());
+    ReportError(std::string("cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
   return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(window), std::move(renderer)));
@@ -72,8 +73,8 @@ bool SdlScreen::MakeTexture(int width, int height) {
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!texture_) {
-    std::fprintf(stderr, "zeb-editor: cannot make a %d x %d picture: %s\n", width, height,
-                 SDL_GetError());
+    ReportError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                " picture: " + SDL_GetError());
     picture_width_ = picture_height_ = 0;
     return false;
   }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/report.h"
+
 namespace platform {
 namespace {
 
@@ -38,7 +40,7 @@ void OnSignal(int signal_number) {
 SdlSignalWaker::SdlSignalWaker() : wake_event_(SDL_RegisterEvents(1)) {
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = SDL_USEREVENT;
   if (pipe2(pipe_, O_CLOEXEC) != 0) {
-    std::fprintf(stderr, "zeb-editor: no signal pipe: %s\n", std::strerror(errno));
+    ReportError(std::string("no signal pipe: ") + std::strerror(errno));
     return;
   }
   fcntl(pipe_[1], F_SETFL, O_NONBLOCK);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/sdl/sdl_x11_errors.h"
+#include "platform/report.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {
-      std::fputs("zeb-editor: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n", stderr);
+      ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -54,7 +55,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
   SetHints();
   IgnoreStaleWakeupErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "zeb-editor: no display: %s\n", SDL_GetError());
+    ReportError(std::string("no display: ") + SDL_GetError());
     SDL_Quit();
     return nullptr;
   }

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/process.h"
+#include "platform/report.h"
 
 namespace platform {
 namespace {
@@ -31,8 +32,9 @@ void ReportFirstFrame() {
   if (!std::getenv(FirstFrameReportVariable)) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "zeb-editor: first frame presented at %lld.%06ld\n",
-               static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+  char microseconds[24];
+  std::snprintf(microseconds, sizeof microseconds, "%06ld", now.tv_nsec / 1000);
+  ReportError("first frame presented at " + std::to_string(now.tv_sec) + "." + microseconds);
 }
 
 std::optional<std::uint64_t> Earlier(std::optional<std::uint64_t> a,

@@ -58,12 +58,33 @@ TEST_F(ConsoleTest, LinesAndBellWriteNothingForCharacterSeven) {
 TEST_F(ConsoleTest, BellDuringGraphicsLeavesTheScreenAlone) {
   int driver = 0, mode = 0;
   InitGraph(driver, mode, "");
+  ConsoleDirectWrite = false;  // as the graphics start-up leaves it
   SetColor(4);
   Line(0, 0, 639, 479);
   std::vector<std::uint8_t> before(FrameBuffer(), FrameBuffer() + ScreenWidth * ScreenHeight);
   WriteConsole("\x07");
   EXPECT_TRUE(std::equal(before.begin(), before.end(), FrameBuffer()));
   EXPECT_EQ(host.bells, 1);
+}
+
+// Direct writes go into the memory of the text screen, which nobody sees in
+// graphics mode: only the BIOS path sounds the bell there.
+TEST_F(ConsoleTest, BellSoundsInGraphicsOnlyWithoutDirectWrites) {
+  struct Case {
+    bool graphics;
+    bool direct_write;
+    int bells;
+  };
+  for (const Case c :
+       {Case{false, true, 1}, Case{false, false, 1}, Case{true, false, 1}, Case{true, true, 0}}) {
+    ResetGraphicsDevice();
+    host.bells = 0;
+    int driver = 0, mode = 0;
+    if (c.graphics) InitGraph(driver, mode, "");
+    ConsoleDirectWrite = c.direct_write;
+    WriteConsole("\x07");
+    EXPECT_EQ(host.bells, c.bells) << "graphics " << c.graphics << ", direct " << c.direct_write;
+  }
 }
 
 TEST_F(ConsoleTest, WaitForEnterEchoesAndBackspaces) {
