@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
   clang clang-format
-  libclang-rt-14-dev  # libFuzzer and clang's sanitizer runtimes, only recommended by clang
+  libclang-rt-dev  # libFuzzer and clang's sanitizer runtimes, only recommended by clang
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick openbox
   tiled

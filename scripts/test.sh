@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Builds the project twice, plainly and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test of both builds: the unit
-# tests, the key scripts through the real binary and the real-window tests.
-# Then builds the fuzzers with clang and runs each for a bounded time
-# (ZEB_FUZZ_SECONDS, default 20; fuzz/run.sh).
+# Checks the formatting of every C++ file, builds the project twice, plainly
+# and under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as
+# errors, and runs every test of both builds: the unit tests, the key scripts
+# through the real binary, the real-window tests and the web page. Then builds
+# the headless-only variant without SDL or X11 (tests/build/no_window.sh), and
+# the fuzzers with clang, running each for a bounded time (ZEB_FUZZ_SECONDS,
+# default 20; fuzz/run.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
 jobs=$(nproc)
+
+echo "== formatting"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 for variant in release asan; do
-  dir="build/$variant"
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  [ "$variant" = asan ] && flags=(-DCMAKE_BUILD_TYPE=Debug -DZEB_SANITIZE=ON)
-  cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  cmake --preset "$variant" -DZEB_WERROR=ON > /dev/null
+  cmake --build "build/$variant" -j"$jobs"
   echo "== tests: $variant build"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    ctest --test-dir "build/$variant" --output-on-failure -j"$jobs"
 done
+
+echo "== headless-only build, without SDL or X11"
+bash tests/build/no_window.sh build/no-window
+
 echo "== fuzzers: ${ZEB_FUZZ_SECONDS:-20} s each"
 bash fuzz/run.sh "${ZEB_FUZZ_SECONDS:-20}" build/fuzz
