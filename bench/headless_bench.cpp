@@ -138,6 +138,7 @@ void HeadlessKeysBinary(benchmark::State& state) {
   if (!::mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
   const fs::path script = fs::path(folder) / "keys";
   std::ofstream(script) << OneLineScript();
+  fs::create_directory(fs::path(folder) / "c");
   const std::string command = std::string(ZEB_EDITOR_BINARY) + " --headless --seed 1 --keys " +
                               script.string() + " --drive-c " + folder + "/c > /dev/null";
   for (auto _ : state) {

@@ -48,13 +48,12 @@ std::string ReadScript(const std::string& file) {
 }
 
 std::unique_ptr<Host> MakeHeadless(const Options& options, DumpRequest dumps) {
-  std::vector<KeyPress> keys;
+  std::optional<std::vector<KeyPress>> keys;
   if (options.keys_file) {
     const std::string script = ReadScript(*options.keys_file);
     std::string error;
-    auto parsed = ParseKeyScript(script, error);
-    if (!parsed) ExitWithError(ExitUsage, *options.keys_file + ": " + error);
-    keys = std::move(*parsed);
+    keys = ParseKeyScript(script, error);
+    if (!keys) ExitWithError(ExitUsage, *options.keys_file + ": " + error);
   }
   return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
 }
@@ -63,7 +62,7 @@ std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRe
 #ifdef ZEB_WINDOW_HOST
   return MakeWindowHost(options, std::move(dumps));
 #else
-  return std::make_unique<HeadlessHost>(std::vector<KeyPress>{}, std::move(dumps),
+  return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
 #endif
 }
@@ -74,16 +73,18 @@ void StartPlatform(int argc, const char* const* argv) {
   std::string error;
   const auto options = ParseCommandLine(argc, argv, error);
   if (!options) ExitWithError(ExitUsage, error);
-  const std::string drive = options->drive_c.empty() ? DefaultDriveFolder() : options->drive_c;
+  const DriveChoice drive = ChooseDriveFolder(options->drive_c);
+  const std::string drive_problem = DriveFolderProblem(drive);
   if (options->help) {
-    std::fputs(HelpText(drive).c_str(), stdout);
+    std::fputs(HelpText(drive, drive_problem).c_str(), stdout);
     std::exit(ExitOk);
   }
   if (options->version) {
     std::puts("zeb-editor " ZEB_VERSION);
     std::exit(ExitOk);
   }
-  SetDriveFolder(drive);
+  if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
+  SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);

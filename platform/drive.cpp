@@ -1,20 +1,58 @@
 #include "platform/drive.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
 
 std::string drive_folder;
 
-}  // namespace
-
 std::string DefaultDriveFolder() {
-  if (const char* env = std::getenv("ZEB_DRIVE_C"); env && *env) return env;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::string(xdg) + "/zeb/drive_c";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share/zeb/drive_c";
+}
+
+}  // namespace
+
+DriveChoice ChooseDriveFolder(const std::string& option) {
+  if (!option.empty()) return {option, DriveOrigin::CommandLine};
+  if (const char* env = std::getenv("ZEB_DRIVE_C"); env && *env)
+    return {env, DriveOrigin::Environment};
+  return {DefaultDriveFolder(), DriveOrigin::Default};
+}
+
+std::string_view OriginName(DriveOrigin origin) {
+  switch (origin) {
+    case DriveOrigin::CommandLine:
+      return "--drive-c";
+    case DriveOrigin::Environment:
+      return "$ZEB_DRIVE_C";
+    case DriveOrigin::Default:
+      break;
+  }
+  return "the default";
+}
+
+std::string DriveFolderProblem(const DriveChoice& choice) {
+  if (choice.origin == DriveOrigin::Default) return "";
+  std::error_code error;
+  const auto status = std::filesystem::status(choice.folder, error);
+  if (std::filesystem::is_directory(status)) return "";
+  std::string problem =
+      "drive C folder " + choice.folder + " (" + std::string(OriginName(choice.origin)) + ") ";
+  if (status.type() == std::filesystem::file_type::not_found)
+    problem += "does not exist";
+  else if (std::filesystem::exists(status))
+    problem += "is not a folder";
+  else
+    problem += "cannot be used: " + error.message();
+  // A shell leaves ~ alone after "=" and in quotes.
+  if (choice.folder.starts_with('~')) problem += " (~ is not your home folder here)";
+  return problem;
 }
 
 void SetDriveFolder(const std::string& folder) {

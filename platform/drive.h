@@ -1,9 +1,11 @@
 // Drive C: the host folder that stands for the DOS drive on which the maps
-// folder and the driver folder live. The DOS file operations (dos_files.h)
-// resolve their paths under it; this file only keeps it.
+// folder and the driver folder live, where it comes from, and whether it can
+// be used. The DOS file operations (dos_files.h) resolve their paths under
+// it; this file only chooses and keeps it. Chosen once by the start-up.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,8 +13,23 @@ namespace platform {
 // menu and the load list build their DOS paths from it.
 inline constexpr char MapsFolder[] = "c:\\zeb\\zeb\\eigene\\";
 
-// --drive-c, else $ZEB_DRIVE_C, else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
-std::string DefaultDriveFolder();
+enum class DriveOrigin { CommandLine, Environment, Default };
+
+struct DriveChoice {
+  std::string folder;
+  DriveOrigin origin = DriveOrigin::Default;
+};
+
+// `option` (--drive-c) when not empty, else $ZEB_DRIVE_C when set and not
+// empty, else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
+DriveChoice ChooseDriveFolder(const std::string& option);
+// "--drive-c", "$ZEB_DRIVE_C" or "the default", for --help and error lines.
+std::string_view OriginName(DriveOrigin origin);
+// Why the chosen folder cannot be drive C, or empty when it can: a folder
+// given explicitly must exist and be a folder (nothing is made for it); the
+// default folder is made when missing and is always taken.
+std::string DriveFolderProblem(const DriveChoice& choice);
+
 void SetDriveFolder(const std::string& folder);
 const std::string& DriveFolder();
 

@@ -9,10 +9,12 @@ namespace platform {
 constexpr int ExitOk = 0;
 // The autosave of the quit command (or of a close) could not be written.
 constexpr int ExitAutosaveFailed = 1;
-// A bad command line or key script, before anything is drawn.
+// A bad command line, key script or drive folder, before anything is drawn.
 constexpr int ExitUsage = 2;
 // The headless host wanted a key and its script had none left.
 constexpr int ExitScriptEnded = 3;
+// A screen or text dump asked for could not be written (instead of 0 or 3).
+constexpr int ExitDumpFailed = 4;
 // Ctrl-Break at a keyboard read or console write.
 constexpr int ExitBreak = 255;
 

@@ -135,7 +135,11 @@ bool IsScreenDumpName(const std::string& file) {
   return ext == ".pgm" || ext == ".png";
 }
 
-std::string HelpText(const std::string& drive_folder) {
+std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {
+  const std::string drive_line =
+      drive_problem.empty()
+          ? "Drive C is now: " + drive.folder + " (" + std::string(OriginName(drive.origin)) + ")\n"
+          : "Drive C cannot be used: " + drive_problem + "\n";
   return "Usage: zeb-editor [OPTION]...\n"
          "The level editor for the maps of the DOS game ZEB.\n"
          "\n"
@@ -151,13 +155,12 @@ std::string HelpText(const std::string& drive_folder) {
          "  --dump-text FILE    write the text screen at the end as UTF-8 lines\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
+         "\n" +
+         drive_line +
          "\n"
-         "Drive C is now: " +
-         drive_folder +
-         "\n"
-         "\n"
-         "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line\n"
-         "or key script, 3 the key script ran out, 255 Ctrl-Break.\n";
+         "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line,\n"
+         "key script or drive folder, 3 the key script ran out, 4 a dump could not be\n"
+         "written, 255 Ctrl-Break.\n";
 }
 
 }  // namespace platform

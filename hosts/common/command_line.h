@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/drive.h"
+
 namespace platform {
 
 struct Options {
@@ -28,8 +30,9 @@ struct Options {
 
 // The options, or none with `error` set to a one-line reason.
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error);
-// The --help text; names the drive folder in use.
-std::string HelpText(const std::string& drive_folder);
+// The --help text; names the drive folder in use and where it comes from, or
+// why it cannot be used (`drive_problem`, empty when it can).
+std::string HelpText(const DriveChoice& drive, const std::string& drive_problem);
 
 // True when the file name ends in .pgm or .png, ignoring case: the screen
 // dumps the program can write.

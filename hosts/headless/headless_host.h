@@ -1,9 +1,11 @@
 // The headless host: no window, keys from a parsed key script. Graphics always
 // start, unless the host stands in for a window that this build cannot open.
-// When a key is wanted and the script is used up, the dumps are written and
-// the process ends with exit code 3.
+// When a key is wanted and the script is used up (or there is none), one line
+// on standard error says so, the dumps are written and the process ends with
+// exit code 3.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "hosts/common/dumps.h"
@@ -15,7 +17,8 @@ class HeadlessHost final : public Host {
  public:
   enum class Graphics { Available, Unavailable };
 
-  HeadlessHost(std::vector<KeyPress> keys, DumpRequest dumps,
+  // `keys` none: no key script was given.
+  HeadlessHost(std::optional<std::vector<KeyPress>> keys, DumpRequest dumps,
                Graphics graphics = Graphics::Available);
   bool OpenGraphics() override { return graphics_ == Graphics::Available; }
   void CloseGraphics() override {}
@@ -25,7 +28,7 @@ class HeadlessHost final : public Host {
   [[noreturn]] void EndProcess(int exit_code) override;
 
  private:
-  std::vector<KeyPress> keys_;
+  std::optional<std::vector<KeyPress>> keys_;
   std::size_t next_ = 0;
   DumpRequest dumps_;
   Graphics graphics_;

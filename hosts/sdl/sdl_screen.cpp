@@ -1,6 +1,8 @@
 #include "hosts/sdl/sdl_screen.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "hosts/common/window_layout.h"
 #include "platform/colours.h"
@@ -13,18 +15,33 @@ namespace {
 constexpr char WindowTitle[] = "ZEB Leveleditor";
 constexpr std::uint32_t Opaque = 0xFF000000;
 
-// The largest whole factor at which the 640 x 480 picture fits the usable
-// part of the first display (desktop pixels), at least 1.
-int DesktopScale() {
+// The usable part of the first display, desktop pixels; none when SDL cannot
+// tell.
+std::optional<SDL_Rect> UsableDesktop() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return LargestWholeScale(usable.w, usable.h, ScreenWidth, ScreenHeight);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return usable;
+}
+
+// The factor asked for (0: the largest that fits), but never one that makes
+// the window larger than the desktop: that one is said on standard error and
+// the largest that fits is taken.
+int WindowScale(int asked) {
+  const auto desktop = UsableDesktop();
+  if (!desktop) return asked > 0 ? asked : 1;
+  const int fitting = LargestWholeScale(desktop->w, desktop->h, ScreenWidth, ScreenHeight);
+  if (asked <= 0) return fitting;
+  if (asked <= fitting) return asked;
+  ReportError("--scale " + std::to_string(asked) + " makes a window larger than the desktop (" +
+              std::to_string(desktop->w) + " x " + std::to_string(desktop->h) + "); scale " +
+              std::to_string(fitting) + " is used");
+  return fitting;
 }
 
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
-  if (scale <= 0) scale = DesktopScale();
+  scale = WindowScale(scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SdlWindow window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -14,7 +14,8 @@ namespace platform {
 class SdlScreen {
  public:
   // The window titled "ZEB Leveleditor", 640 x 480 times `scale` (0: the
-  // largest whole factor that fits the usable desktop); none when SDL cannot
+  // largest whole factor that fits the usable desktop; a larger one than fits
+  // falls back to that, with a line on standard error); none when SDL cannot
   // make one. Needs SDL's video (sdl_video.h).
   static std::unique_ptr<SdlScreen> Open(int scale, bool fullscreen);
 

@@ -21,8 +21,27 @@ constexpr char StopByte = 0;
 static_assert(std::atomic<bool>::is_always_lock_free, "flags set in a signal handler");
 std::atomic<bool> interrupted{false};
 std::atomic<bool> end_requested{false};
-int wake_pipe_write = -1;
+// The pipe from the handlers to the relay. Made once and never closed: a
+// handler may still run on another thread while a waker is torn down, and it
+// must never write into a descriptor that has been closed (and perhaps reused
+// for a map file) under it.
+static_assert(std::atomic<int>::is_always_lock_free, "descriptor read in a signal handler");
+std::atomic<int> wake_pipe_read{-1};
+std::atomic<int> wake_pipe_write{-1};
 struct sigaction former_actions[std::size(HandledSignals)];
+
+bool OpenWakePipe() {
+  if (wake_pipe_write >= 0) return true;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    ReportError(std::string("no signal pipe: ") + std::strerror(errno));
+    return false;
+  }
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  wake_pipe_read = ends[0];
+  wake_pipe_write = ends[1];
+  return true;
+}
 
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
@@ -31,7 +50,7 @@ void OnSignal(int signal_number) {
   else
     end_requested = true;
   // The pipe does not block: when it is full, the relay has a wake-up pending anyway.
-  [[maybe_unused]] const ssize_t written = write(wake_pipe_write, &WakeByte, 1);
+  [[maybe_unused]] const ssize_t written = write(wake_pipe_write.load(), &WakeByte, 1);
   errno = saved_errno;
 }
 
@@ -39,12 +58,7 @@ void OnSignal(int signal_number) {
 
 SdlSignalWaker::SdlSignalWaker() : wake_event_(SDL_RegisterEvents(1)) {
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = SDL_USEREVENT;
-  if (pipe2(pipe_, O_CLOEXEC) != 0) {
-    ReportError(std::string("no signal pipe: ") + std::strerror(errno));
-    return;
-  }
-  fcntl(pipe_[1], F_SETFL, O_NONBLOCK);
-  wake_pipe_write = pipe_[1];
+  if (!OpenWakePipe()) return;
   relay_ = std::thread([this] { Relay(); });
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -58,12 +72,9 @@ SdlSignalWaker::~SdlSignalWaker() {
   if (!relay_.joinable()) return;
   for (std::size_t i = 0; i < std::size(HandledSignals); ++i)
     sigaction(HandledSignals[i], &former_actions[i], nullptr);
-  while (write(pipe_[1], &StopByte, 1) < 0 && (errno == EINTR || errno == EAGAIN)) {
+  while (write(wake_pipe_write, &StopByte, 1) < 0 && (errno == EINTR || errno == EAGAIN)) {
   }
   relay_.join();
-  wake_pipe_write = -1;
-  close(pipe_[0]);
-  close(pipe_[1]);
 }
 
 bool SdlSignalWaker::InterruptPending() const {
@@ -79,7 +90,7 @@ bool SdlSignalWaker::EndRequested() const {
 void SdlSignalWaker::Relay() {
   for (;;) {
     char byte;
-    const ssize_t n = read(pipe_[0], &byte, 1);
+    const ssize_t n = read(wake_pipe_read, &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || byte == StopByte) return;
     SDL_Event event{};

@@ -2,7 +2,9 @@
 // window host. The handlers only set a flag and write a byte to a pipe, which
 // is all a signal handler may safely do; a thread reads the pipe and pushes an
 // SDL event, so that the host's blocking event wait wakes up and looks at the
-// flags. While one exists, it owns the three signals.
+// flags. While one exists, it owns the three signals. The pipe lasts as long
+// as the process, so that a handler running while a waker goes never writes
+// into a closed descriptor.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +31,6 @@ class SdlSignalWaker {
  private:
   void Relay();
 
-  int pipe_[2] = {-1, -1};
   Uint32 wake_event_ = 0;
   std::thread relay_;
 };

@@ -9,6 +9,7 @@
 set -euo pipefail
 editor=$1
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/lib/maps.bash"
 map_of '[3, 0, 12] + [0] * 1917' > "$work/old"

@@ -52,6 +52,7 @@ expect_failed_quit "folder is a file"
 
 # A name DOS rejects fails the same way and creates nothing.
 drive="$work/names"
+mkdir "$drive"
 run "$drive" '<Esc>sa:b<Enter>' --dump-screen "$work/io/screen.pgm"
 expect_save_message "a:b"
 run "$drive" '<Esc>s?<Enter>' --dump-screen "$work/io/screen.pgm"

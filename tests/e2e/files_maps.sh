@@ -11,6 +11,7 @@ same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
 drive="$work/c"
 maps="$drive/zeb/zeb/eigene"
+mkdir "$drive"
 
 # The start-up makes the maps folder.
 run "$drive" ''

@@ -5,6 +5,7 @@
 set -euo pipefail
 editor=$1
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 printf '%s' '<Esc>qtschüss<Enter>' > "$work/keys"
@@ -41,6 +42,7 @@ cmp -s "$work/out" "$work/mirror" || { diff "$work/mirror" "$work/out" >&2; fail
 # Without Enter the farewell waits: the script runs out (exit 3), the map is saved.
 printf '%s' '<Esc>Q' > "$work/keys"
 rm -rf "$work/c"
+mkdir "$work/c"
 set +e
 "$editor" --headless --keys "$work/keys" --drive-c "$work/c" > /dev/null 2>&1
 rc=$?

@@ -5,6 +5,7 @@ set -euo pipefail
 editor=$1
 src=$2
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 run() {  # run KEYS [options...]: sets rc, out, err
@@ -21,7 +22,7 @@ run() {  # run KEYS [options...]: sets rc, out, err
 # Moves with arrows and capital letters; F with a number; the script runs out: exit 3.
 run 'MM<Down>PF7<Enter>hkpm' --dump-screen "$work/a.pgm" --seed 5
 [ "$rc" -eq 3 ] || fail "script end gave exit $rc"
-[ -z "$err" ] || fail "unexpected stderr: $err"
+[ "$err" = "zeb-editor: the key script ran out" ] || fail "unexpected stderr: $err"
 python3 - "$work/a.pgm" "$src" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2] + "/tests/e2e/lib")

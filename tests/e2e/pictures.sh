@@ -13,6 +13,7 @@ editor=$1
 src=$2
 png=${3:-}
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 repeat() { for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; }
@@ -39,7 +40,8 @@ run() {  # run DUMP: the key script with a fixed seed, the screen dumped to DUMP
   rc=$?
   set -e
   [ "$rc" -eq 3 ] || fail "the key script ended with exit $rc: $(cat "$work/err")"
-  [ -s "$work/err" ] && fail "unexpected stderr: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "zeb-editor: the key script ran out" ] ||
+    fail "unexpected stderr: $(cat "$work/err")"
   return 0
 }
 run "$work/screen.pgm"

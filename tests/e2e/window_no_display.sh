@@ -6,6 +6,7 @@ set -euo pipefail
 editor=$1
 src=$2
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 export LSAN_OPTIONS="suppressions=$src/tests/e2e/lib/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 trap 'rm -rf "$work"' EXIT
 fail() {

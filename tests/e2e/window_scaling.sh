@@ -45,6 +45,16 @@ kill -s TERM "$editor_pid"
 finish_editor
 [ "$rc" -eq 0 ] || fail "exit $rc after SIGTERM"
 
+# --scale 3 would be 1920 x 1440 on a 1600 x 1200 desktop: scale 2 instead,
+# said in one line.
+start_editor --seed 2 --scale 3
+[ "$(window_size)" = 1280x960 ] || fail "--scale 3 gave a $(window_size) window"
+expect_window "$work/start.png" 1280x960 2 0 0
+grep -qx 'zeb-editor: --scale 3 makes a window larger than the desktop (1600 x 1200); scale 2 is used' \
+  "$work/err" || fail "--scale 3: $(cat "$work/err")"
+kill -s TERM "$editor_pid"
+finish_editor
+
 # --fullscreen: the whole screen from the start.
 start_editor --seed 2 --fullscreen
 expect_window "$work/start.png" 1600x1200 2 160 120

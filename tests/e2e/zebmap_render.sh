@@ -9,6 +9,7 @@ editor=$1
 src=$2
 zebmap=$(dirname "$editor")/zebmap
 work=$(mktemp -d)
+mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 maps="$work/c/zeb/zeb/eigene"

@@ -335,6 +335,7 @@ def main():
         with open(script, "w") as f:
             f.write(as_script(keys))
         drive = os.path.join(work, "c")
+        os.mkdir(drive)
         started = time.monotonic()
         run = subprocess.run([args.editor, "--headless", "--keys", script, "--drive-c", drive,
                               "--seed", str(args.seed)], stdout=subprocess.DEVNULL,

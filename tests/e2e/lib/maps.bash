@@ -13,7 +13,7 @@ zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
 # with drive C in DRIVE and sets rc. The key script, standard output and
 # standard error live in $io (default $work), where a screen.pgm or text dump
 # of an earlier run is removed first. Runs as $as_user when set. Anything on
-# standard error fails the test.
+# standard error but the line of a script that ran out fails the test.
 run() {
   local io=${io:-$work}
   printf '%s' "$2" > "$io/keys"
@@ -24,5 +24,10 @@ run() {
   ${as_user:-} "$editor" --headless --keys "$io/keys" --drive-c "$drive" "$@" > "$io/out" 2> "$io/err"
   rc=$?
   set -e
-  [ ! -s "$io/err" ] || fail "stderr: $(cat "$io/err")"
+  # A script that runs out says so; nothing else may reach standard error.
+  if [ "$rc" -eq 3 ]; then
+    [ "$(cat "$io/err")" = "zeb-editor: the key script ran out" ] || fail "stderr: $(cat "$io/err")"
+  else
+    [ ! -s "$io/err" ] || fail "stderr: $(cat "$io/err")"
+  fi
 }

@@ -27,7 +27,7 @@ start_xvfb() {
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
   done
   : > "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local i
   for i in $(seq $((window_timeout * 10))); do
@@ -66,6 +66,7 @@ start_editor() {
   # the files after the first look below, which must not see the last run's.
   : > "$work/out"
   : > "$work/err"
+  mkdir -p "$work/c"
   ZEB_REPORT_FIRST_FRAME=1 "$editor" --drive-c "$work/c" "$@" > "$work/out" 2> "$work/err" < /dev/null &
   editor_pid=$!
   local i
@@ -150,6 +151,7 @@ expect_window() {
 headless() {
   printf '%s' "$1" > "$work/keys"
   shift
+  mkdir -p "$work/h"
   set +e
   "$editor" --headless --keys "$work/keys" --drive-c "$work/h" "$@" > "$work/headless_out" 2>&1
   headless_rc=$?

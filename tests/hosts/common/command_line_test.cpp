@@ -59,8 +59,12 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
   }
 }
 
-TEST(CommandLine, HelpNamesTheDriveFolder) {
-  EXPECT_NE(platform::HelpText("/home/u/zeb").find("/home/u/zeb"), std::string::npos);
+TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {
+  const platform::DriveChoice drive{"/home/u/zeb", platform::DriveOrigin::Environment};
+  EXPECT_NE(platform::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
+            std::string::npos);
+  EXPECT_NE(platform::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
+            std::string::npos);
 }
 
 }  // namespace

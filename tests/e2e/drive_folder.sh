@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The drive folder at start-up: one given explicitly (--drive-c or
+# $ZEB_DRIVE_C) must be an existing folder, otherwise one line on standard
+# error, exit code 2, no window and nothing created; only the default folder
+# is made when missing. --help says which folder is in use and where it came
+# from, or why it cannot be used.
+set -euo pipefail
+editor=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$work"
+mkdir home
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+unset ZEB_DRIVE_C
+: > a-file
+printf '<Esc>q<Enter>' > keys
+
+# expect_refused "EXPECTED LINE" ARGS...: the editor ends at once with exit 2
+# and that line, and leaves the folder as it was.
+expect_refused() {
+  local line=$1
+  shift
+  local before
+  before=$(find "$work" | sort)
+  set +e
+  "$@" > out 2> err < /dev/null
+  local rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "$* gave exit $rc"
+  [ "$(cat err)" = "$line" ] || fail "$*: stderr '$(cat err)'"
+  [ ! -s out ] || fail "$*: stdout '$(cat out)'"
+  [ "$(find "$work" | sort | grep -v -e '/out$' -e '/err$')" = \
+    "$(grep -v -e '/out$' -e '/err$' <<< "$before")" ] || fail "$* changed the folder"
+}
+
+expect_refused "zeb-editor: drive C folder $work/missing (--drive-c) does not exist" \
+  "$editor" --headless --keys keys --drive-c "$work/missing"
+expect_refused "zeb-editor: drive C folder $work/a-file (--drive-c) is not a folder" \
+  "$editor" --headless --keys keys --drive-c "$work/a-file"
+# The window is never opened for it, even where no display could be had.
+expect_refused "zeb-editor: drive C folder $work/missing (--drive-c) does not exist" \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$editor" --drive-c "$work/missing"
+expect_refused "zeb-editor: drive C folder $work/missing/c (\$ZEB_DRIVE_C) does not exist" \
+  env ZEB_DRIVE_C="$work/missing/c" "$editor" --headless --keys keys
+# A ~ that no shell expanded makes no folder named ~.
+expect_refused "zeb-editor: drive C folder ~/zeb (--drive-c) does not exist (~ is not your home folder here)" \
+  "$editor" --headless --keys keys --drive-c=~/zeb
+
+# --help names the folder and where it comes from, or why it cannot be used.
+"$editor" --help --drive-c "$work/missing" > help
+grep -qx "Drive C cannot be used: drive C folder $work/missing (--drive-c) does not exist" help ||
+  fail "--help with a missing folder: $(grep 'Drive C' help)"
+mkdir given
+ZEB_DRIVE_C="$work/given" "$editor" --help > help
+grep -qx "Drive C is now: $work/given (\$ZEB_DRIVE_C)" help || fail "--help: $(grep 'Drive C' help)"
+"$editor" --help > help
+grep -qx "Drive C is now: $work/data/zeb/drive_c (the default)" help ||
+  fail "--help: $(grep 'Drive C' help)"
+[ ! -e "$work/data" ] || fail "--help made the default folder"
+
+# An existing folder is taken and gets its maps folder.
+"$editor" --headless --keys keys --drive-c "$work/given" > /dev/null
+[ -f given/zeb/zeb/eigene/auto.map ] || fail "no autosave on the given drive"
+# The default folder is made when missing.
+"$editor" --headless --keys keys > /dev/null
+[ -f data/zeb/drive_c/zeb/zeb/eigene/auto.map ] || fail "no autosave on the default drive"
+echo "drive folder: ok"
