@@ -9,9 +9,9 @@
 #     (13440 bytes) written to a tmpfs with 8 KiB left, so the first blocks
 #     reach the disk and a later one does not.
 # The mounts live in a mount namespace of their own (unshare), so nothing
-# stays mounted when the test ends. Without one (not root), the read-only
-# case uses a folder without write permission, which stops an ordinary user,
-# and the full disk is skipped.
+# stays mounted when the test ends. Without one, the read-only case uses a
+# folder without write permission, which stops an ordinary user (root is
+# stopped by neither: the case is skipped), and the full disk is skipped.
 set -euo pipefail
 editor=$1
 src=$2
@@ -44,7 +44,6 @@ expect_files() {
   [ "$found" = "$3" ] || fail "$1: folder holds '$found', expected '$3'"
 }
 in_namespace() { [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2> /dev/null; }
-if [ "$(id -u)" -eq 0 ] && ! in_namespace; then fail "root, but no mount namespace for the tmpfs"; fi
 export editor src work
 export -f run fail expect_save_error expect_quit_error expect_files
 
@@ -77,6 +76,8 @@ if in_namespace; then
     mount -t tmpfs -o size=256k tmpfs \"\$maps\"
     $read_only_case"
   echo "read-only: a read-only tmpfs"
+elif [ "$(id -u)" -eq 0 ]; then
+  skip "read-only: root, and no mount namespace for a read-only tmpfs"
 else
   bash -euo pipefail -c "
     make_read_only() { chmod a-w \"\$maps\"; }
@@ -148,6 +149,7 @@ if in_namespace; then
     $full_case"
   echo "full disk: a 64 KiB tmpfs with 8 KiB left"
 else
-  echo "SKIP: full disk: no mount namespace (run as root)"
+  skip "full disk: no mount namespace for a small tmpfs (it needs root)"
 fi
+end_of_cases
 echo "fault injection on saving: all passed"

@@ -12,7 +12,6 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 source "$src/tests/e2e/lib/maps.bash"
 io="$work/io"  # the editor's files, where an unprivileged run can write them
-skip() { echo "SKIP: $*"; }
 # The exit screen of a failed autosave, and the S message on the screen dump.
 expect_failed_quit() {
   [ "$rc" -eq 1 ] || fail "$1: quit gave exit $rc"
@@ -111,4 +110,5 @@ if unshare -m --propagation private true 2> /dev/null; then
 else
   skip "full disk: no mount namespace on this machine"
 fi
+end_of_cases
 echo "failed saves: all passed"

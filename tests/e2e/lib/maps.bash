@@ -3,6 +3,21 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A case this machine cannot run (no mount namespace, root without a way to
+# drop it) is skipped with its reason; the others still run, and the script
+# ends with end_of_cases, which exits 77, the code CTest counts as skipped.
+skipped=()
+skip() {
+  echo "SKIP: $*"
+  skipped+=("$*")
+}
+end_of_cases() {
+  [ ${#skipped[@]} -eq 0 ] && return
+  echo "skipped ${#skipped[@]} case(s):"
+  printf '  %s\n' "${skipped[@]}"
+  exit 77
+}
+
 # The map file text of a Python list of 1920 cell values, e.g. '[0] * 1920'.
 map_of() { python3 -c 'import sys; print("".join(f"{v} " for v in eval(sys.argv[1])), end="")' "$1"; }
 
