@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-constexpr std::array<DosKey, 27> KeyTable = {{
+constexpr std::array<DosKey, 38> KeyTable = {{
     {"Enter", false, KeyEnter, "Return", "Enter"},
     {"Esc", false, KeyEsc, "Escape", "Escape"},
     {"Bksp", false, KeyBackspace, "Backspace", "Backspace"},
@@ -34,6 +34,19 @@ constexpr std::array<DosKey, 27> KeyTable = {{
     {"F10", true, ScanF10, "F10", "F10"},
     {"F11", true, ScanF11, "F11", "F11"},
     {"F12", true, ScanF12, "F12", "F12"},
+    // The keypad as on a PC: Enter always, the digits and the dot as the grey
+    // keys while NumLock is off; / * - + always type their characters.
+    {"", false, KeyEnter, "Keypad Enter", "NumpadEnter"},
+    {"", true, ScanUp, "Keypad 8", "Numpad8", true},
+    {"", true, ScanDown, "Keypad 2", "Numpad2", true},
+    {"", true, ScanLeft, "Keypad 4", "Numpad4", true},
+    {"", true, ScanRight, "Keypad 6", "Numpad6", true},
+    {"", true, ScanHome, "Keypad 7", "Numpad7", true},
+    {"", true, ScanEnd, "Keypad 1", "Numpad1", true},
+    {"", true, ScanPgUp, "Keypad 9", "Numpad9", true},
+    {"", true, ScanPgDn, "Keypad 3", "Numpad3", true},
+    {"", true, ScanIns, "Keypad 0", "Numpad0", true},
+    {"", true, ScanDel, "Keypad .", "NumpadDecimal", true},
 }};
 
 // PC scan codes of the letters A..Z.
@@ -59,6 +72,7 @@ std::optional<int> LetterIndex(char letter) {
 }  // namespace
 
 std::optional<DosKey> FindDosKey(std::string_view name) {
+  if (name.empty()) return std::nullopt;
   for (const DosKey& key : KeyTable)
     if (SameIgnoringCase(key.name, name)) return key;
   return std::nullopt;

@@ -37,11 +37,15 @@ constexpr std::uint8_t ScanF11 = 133;
 constexpr std::uint8_t ScanF12 = 134;
 
 struct DosKey {
-  std::string_view name;  // as a key script writes it, e.g. "Up", "F11", "Enter"
+  std::string_view name;  // as a key script writes it, e.g. "Up", "F11", "Enter"; empty
+                          // for the keypad's keys, which scripts write as the grey ones
   bool extended;          // true: 0 then `code`; false: `code` alone
   std::uint8_t code;
   std::string_view sdl_name;  // SDL_GetScancodeName; empty where text input types it
   std::string_view dom_code;  // KeyboardEvent.code; empty where text input types it
+  // A keypad digit or its dot: with NumLock on it types its character (the
+  // host delivers the text the key types), with NumLock off it is this grey key.
+  bool numlock_types_text = false;
 };
 
 // The entry of that name, ignoring case.

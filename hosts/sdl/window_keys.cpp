@@ -19,7 +19,7 @@ bool IsLetterOnly(std::string_view utf8, char letter) {
 }  // namespace
 
 KeyCommand WindowKeyboard::OnKeyDown(const KeyDown& key) {
-  DeliverPendingAlt();
+  DeliverPending();
   if (key.alt && key.scancode_name == EnterKeyName) return KeyCommand::ToggleFullscreen;
   if (key.ctrl && key.scancode_name == PauseKeyName) return KeyCommand::CtrlBreak;
   if (key.letter && key.ctrl && !key.alt) {
@@ -28,15 +28,19 @@ KeyCommand WindowKeyboard::OnKeyDown(const KeyDown& key) {
   } else if (key.letter && key.alt && !key.ctrl) {
     pending_alt_letter_ = key.letter;
   } else if (const auto dos_key = FindDosKeyBySdlName(key.scancode_name)) {
-    queue_.Deliver(CodesOf(*dos_key));
+    if (dos_key->numlock_types_text)
+      pending_keypad_ = dos_key;
+    else
+      queue_.Deliver(CodesOf(*dos_key));
   }
   return KeyCommand::None;
 }
 
 void WindowKeyboard::OnTextInput(std::string_view utf8) {
+  pending_keypad_.reset();  // NumLock is on: the keypad typed this
   if (pending_alt_letter_) {
     if (IsLetterOnly(utf8, pending_alt_letter_)) {
-      DeliverPendingAlt();
+      DeliverPending();
       return;
     }
     pending_alt_letter_ = 0;  // AltGr typed another character: that is the key
@@ -52,7 +56,7 @@ void WindowKeyboard::OnTextInput(std::string_view utf8) {
 }
 
 void WindowKeyboard::EndOfEvents() {
-  DeliverPendingAlt();
+  DeliverPending();
 }
 
 std::optional<std::uint8_t> WindowKeyboard::NextCode() {
@@ -62,9 +66,12 @@ std::optional<std::uint8_t> WindowKeyboard::NextCode() {
 void WindowKeyboard::Clear() {
   queue_.Clear();
   pending_alt_letter_ = 0;
+  pending_keypad_.reset();
 }
 
-void WindowKeyboard::DeliverPendingAlt() {
+void WindowKeyboard::DeliverPending() {
+  if (pending_keypad_) queue_.Deliver(CodesOf(*pending_keypad_));
+  pending_keypad_.reset();
   if (!pending_alt_letter_) return;
   const std::uint8_t codes[] = {0, *AltLetterScanCode(pending_alt_letter_)};
   pending_alt_letter_ = 0;

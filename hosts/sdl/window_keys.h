@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "hosts/common/key_queue.h"
+#include "platform/dos_keys.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ class WindowKeyboard {
   // The text that SDL reports after a key; printable characters in UTF-8.
   void OnTextInput(std::string_view utf8);
   // Called when the window host has taken every event SDL had: an Alt+letter
-  // whose text has not come by then is delivered as Alt+letter.
+  // or keypad key whose text has not come by then is delivered as that key.
   void EndOfEvents();
 
   std::optional<std::uint8_t> NextCode();
@@ -42,12 +43,16 @@ class WindowKeyboard {
   void Clear();
 
  private:
-  void DeliverPendingAlt();
+  void DeliverPending();
 
   KeyQueue queue_;
   // An Alt+letter waits for the text SDL sends after it: the same letter
   // means Alt+letter, another character is what AltGr typed on this layout.
   char pending_alt_letter_ = 0;
+  // A keypad digit or dot waits for its text too: text means NumLock is on
+  // and the text is the key; none means it is the grey key of this entry.
+  // Its text is the one sure sign, as SDL may learn of a NumLock press late.
+  std::optional<DosKey> pending_keypad_;
 };
 
 }  // namespace platform

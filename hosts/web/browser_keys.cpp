@@ -51,7 +51,12 @@ BrowserKeyAction BrowserKeyboard::OnKeyDown(const BrowserKeyEvent& event) {
     return BrowserKeyAction::Taken;
   }
   if (const auto dos_key = FindDosKeyByDomCode(event.code)) {
-    queue_.Deliver(CodesOf(*dos_key));
+    // With NumLock on, the keypad's digit is what the key types.
+    const auto typed = TypedCode(event.key);
+    if (dos_key->numlock_types_text && typed)
+      queue_.Deliver({&*typed, 1});
+    else
+      queue_.Deliver(CodesOf(*dos_key));
     return BrowserKeyAction::Taken;
   }
   if (const auto code = TypedCode(event.key)) {

@@ -57,6 +57,36 @@ TEST(WindowKeys, KeysThatTypeTextGiveNothingOnTheirOwn) {
   }
 }
 
+// The keypad as on a PC. With NumLock off its digits and dot are the grey
+// keys; with NumLock on they type their text, which SDL sends after the key.
+// Keypad Enter is 13 either way; / * - + only ever type their text.
+TEST(WindowKeys, KeypadAsOnAPc) {
+  struct Case {
+    std::string_view sdl_name;
+    std::string_view text;  // what SDL sends after the key; empty for none
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"Keypad Enter", "", {13}}, {"Keypad 8", "", {0, 72}}, {"Keypad 2", "", {0, 80}},
+      {"Keypad 4", "", {0, 75}},  {"Keypad 6", "", {0, 77}}, {"Keypad 7", "", {0, 71}},
+      {"Keypad 1", "", {0, 79}},  {"Keypad 9", "", {0, 73}}, {"Keypad 3", "", {0, 81}},
+      {"Keypad 0", "", {0, 82}},  {"Keypad .", "", {0, 83}}, {"Keypad 8", "8", {'8'}},
+      {"Keypad .", ",", {','}},   {"Keypad /", "/", {'/'}},  {"Keypad +", "+", {'+'}},
+  };
+  for (const Case& c : cases) {
+    WindowKeyboard keyboard;
+    keyboard.OnKeyDown(Plain(c.sdl_name));
+    if (!c.text.empty()) keyboard.OnTextInput(c.text);
+    keyboard.EndOfEvents();
+    EXPECT_EQ(Drain(keyboard), c.codes) << c.sdl_name << " '" << c.text << "'";
+  }
+  // A key that follows at once delivers the keypad's key first.
+  WindowKeyboard keyboard;
+  keyboard.OnKeyDown(Plain("Keypad 6"));
+  keyboard.OnKeyDown(Plain("Return"));
+  EXPECT_EQ(Drain(keyboard), (std::vector<int>{0, 77, 13}));
+}
+
 TEST(WindowKeys, TypedTextBecomesCodePage437) {
   struct Case {
     std::string utf8;

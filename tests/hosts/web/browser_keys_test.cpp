@@ -61,6 +61,30 @@ TEST(BrowserKeys, KeysWithoutTextGiveTheirDosCodesByPhysicalKey) {
   });
 }
 
+// The keypad as on a PC: KeyboardEvent.key tells NumLock's state.
+TEST(BrowserKeys, KeypadAsOnAPc) {
+  const auto taken = BrowserKeyAction::Taken;
+  ExpectCases({
+      {{"NumpadEnter", "Enter"}, taken, {13}},
+      {{"Numpad8", "ArrowUp"}, taken, {0, 72}},
+      {{"Numpad2", "ArrowDown"}, taken, {0, 80}},
+      {{"Numpad4", "ArrowLeft"}, taken, {0, 75}},
+      {{"Numpad6", "ArrowRight"}, taken, {0, 77}},
+      {{"Numpad7", "Home"}, taken, {0, 71}},
+      {{"Numpad1", "End"}, taken, {0, 79}},
+      {{"Numpad9", "PageUp"}, taken, {0, 73}},
+      {{"Numpad3", "PageDown"}, taken, {0, 81}},
+      {{"Numpad0", "Insert"}, taken, {0, 82}},
+      {{"NumpadDecimal", "Delete"}, taken, {0, 83}},
+      {{"Numpad6", "6"}, taken, {'6'}},
+      {{"NumpadDecimal", ","}, taken, {','}},
+      {{"NumpadDivide", "/"}, taken, {'/'}},
+      {{"NumpadMultiply", "*"}, taken, {'*'}},
+      {{"NumpadSubtract", "-"}, taken, {'-'}},
+      {{"NumpadAdd", "+"}, taken, {'+'}},
+  });
+}
+
 TEST(BrowserKeys, PrintableKeysTypeTheirCharacterInCodePage437) {
   const auto taken = BrowserKeyAction::Taken;
   ExpectCases({
@@ -86,7 +110,6 @@ TEST(BrowserKeys, KeysThatTypeNothingDeliverNothing) {
       {{"Equal", "Dead"}, ignored, {}},
       {{"", "Unidentified"}, ignored, {}},
       {{"Pause", "Pause"}, ignored, {}},
-      {{"Numpad8", "ArrowUp"}, ignored, {}},  // the keypad without NumLock, as in the window
       {{"F13", "F13"}, ignored, {}},
       {{"KeyE", "\xE2\x82\xAC"}, ignored, {}},  // € has no code
       {{"KeyE", "ab"}, ignored, {}},
