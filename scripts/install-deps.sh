@@ -8,7 +8,7 @@
 set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
+  libsdl2-dev libx11-dev libasound2-dev libpng-dev nlohmann-json3-dev
 )
 test_packages=(
   clang clang-format

@@ -1,5 +1,7 @@
 #include "hosts/sdl/sdl_bell.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -33,6 +35,11 @@ const std::vector<std::int16_t>& BeepSamples() {
   }();
   return samples;
 }
+
+// ALSA, which SDL's audio loads, writes every failure to find a sound card to
+// standard error itself; the bell's only answer to a missing device is
+// silence.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -69,6 +76,7 @@ void SdlBell::CloseWhenPlayed() {
 // once and stays silent.
 bool SdlBell::Open() {
   if (unavailable_) return false;
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return false;

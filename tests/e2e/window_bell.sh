@@ -36,5 +36,8 @@ for driver in dummy zeb-no-such-driver default; do
   finish_editor
   [ "$rc" -eq 0 ] || fail "$driver: exit $rc"
   [ "$(tr -cd '\a' < "$work/out" | wc -c)" -eq 3 ] || fail "$driver: not three bells on standard output"
+  # The audio library's own complaints about a missing sound device stay away.
+  grep -v '^zeb-editor: first frame presented at ' "$work/err" > "$work/err_rest" || true
+  [ ! -s "$work/err_rest" ] || fail "$driver: standard error: $(cat "$work/err_rest")"
 done
 echo "window bell: ok"
