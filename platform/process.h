@@ -15,6 +15,8 @@ constexpr int ExitUsage = 2;
 constexpr int ExitScriptEnded = 3;
 // A screen or text dump asked for could not be written (instead of 0 or 3).
 constexpr int ExitDumpFailed = 4;
+// The window's display went away; the autosave was written.
+constexpr int ExitDisplayLost = 5;
 // Ctrl-Break at a keyboard read or console write.
 constexpr int ExitBreak = 255;
 

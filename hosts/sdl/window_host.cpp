@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_signal_waker.h"
 #include "hosts/sdl/sdl_video.h"
+#include "hosts/sdl/sdl_x11_errors.h"
 #include "hosts/sdl/window_keys.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -48,11 +50,20 @@ char LetterOf(SDL_Keycode key) {
   return key >= SDLK_a && key <= SDLK_z ? static_cast<char>(key) : 0;
 }
 
+class WindowHost;
+// The one window host, for the lost display's handler.
+WindowHost* running_host = nullptr;
+
 class WindowHost final : public Host {
  public:
   WindowHost(const Options& options, DumpRequest dumps)
-      : scale_(options.scale), fullscreen_(options.fullscreen), dumps_(std::move(dumps)) {}
-  ~WindowHost() override { Shutdown(); }
+      : scale_(options.scale), fullscreen_(options.fullscreen), dumps_(std::move(dumps)) {
+    running_host = this;
+  }
+  ~WindowHost() override {
+    Shutdown();
+    running_host = nullptr;
+  }
 
   bool OpenGraphics() override;
   void CloseGraphics() override { text_mode_ = true; }
@@ -74,10 +85,13 @@ class WindowHost final : public Host {
   void RunDueTimers();
   [[noreturn]] void EndOnRequest();
   void Shutdown();
+  [[noreturn]] static void EndOnLostDisplay(const char* display_name);
 
   int scale_;
   bool fullscreen_;
   DumpRequest dumps_;
+  // Once the display is lost, nothing may touch SDL or X again.
+  std::atomic<bool> display_lost_{false};
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlSignalWaker> waker_;
@@ -102,6 +116,7 @@ bool WindowHost::OpenGraphics() {
     video_.reset();
     return false;
   }
+  OnLostDisplay(EndOnLostDisplay);
   waker_ = std::make_unique<SdlSignalWaker>();
   bell_ = std::make_unique<SdlBell>();
   SDL_StartTextInput();
@@ -237,9 +252,23 @@ void WindowHost::EndOnRequest() {
 void WindowHost::EndProcess(int exit_code) {
   WriteRequestedDumps(dumps_);
   std::fflush(stdout);
+  // Without a display, SDL's teardown would wait for ever on the dead
+  // connection: the process ends without it and without destructors.
+  if (display_lost_) std::_Exit(exit_code);
   // SDL goes before exit, while the libraries it uses are still all there.
   Shutdown();
   std::exit(exit_code);
+}
+
+// The display went away under the editor: the map is kept as a closed window
+// keeps it, and the process ends (exit code 5, or 1 when the autosave fails).
+void WindowHost::EndOnLostDisplay(const char* display_name) {
+  WindowHost* host = running_host;
+  if (!host) std::_Exit(ExitDisplayLost);
+  host->display_lost_ = true;
+  ReportError(std::string("lost the display ") + display_name + "; the map goes to auto.map");
+  RunCloseHandler();
+  host->EndProcess(ExitDisplayLost);
 }
 
 void WindowHost::Shutdown() {
