@@ -10,17 +10,7 @@
 
 namespace mapfiles {
 
-using editor::MapCells;
-using editor::MapGrid;
-
 namespace {
-
-constexpr char Blank = ' ';
-constexpr std::uint8_t EndOfData = 26;  // Ctrl-Z
-constexpr std::uint8_t LastSeparatorCode = 32;
-// A longer run is no number, so a huge run costs no more than a short one.
-constexpr std::size_t LongestNumberRun = 32;
-constexpr std::int64_t LargestMagnitude = 2147483648;  // of a negative 32-bit number
 
 // The number a run stands for: an optional sign and one or more decimal
 // digits within the signed 32-bit range, of which the cell keeps the low 16
@@ -68,25 +58,33 @@ class NumberReader {
 
 }  // namespace
 
-bool SaveMapFile(const std::string& path) {
+bool WriteMapFile(const std::string& path, const editor::Grid& grid) {
   platform::DosFileWriter file(path);
-  for (const std::int16_t cell : MapGrid) {
+  for (const std::int16_t cell : grid) {
     char field[8];
     char* end = std::to_chars(field, field + sizeof field - 1, cell).ptr;
-    *end++ = Blank;
+    *end++ = NumberEnd;
     file.Write(std::string_view(field, static_cast<std::size_t>(end - field)));
   }
   return file.Commit();
 }
 
-void LoadMapFile(const std::string& path) {
+void ReadMapFile(const std::string& path, editor::Grid& grid) {
   NumberReader numbers(path);
-  MapGrid.fill(0);
-  for (int i = 0; i < MapCells; ++i) {
+  grid.fill(0);
+  for (std::int16_t& cell : grid) {
     const auto number = numbers.Next();
     if (!number) break;
-    MapGrid[i] = *number;
+    cell = *number;
   }
+}
+
+bool SaveMapFile(const std::string& path) {
+  return WriteMapFile(path, editor::MapGrid);
+}
+
+void LoadMapFile(const std::string& path) {
+  ReadMapFile(path, editor::MapGrid);
 }
 
 }  // namespace mapfiles

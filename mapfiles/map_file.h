@@ -1,22 +1,50 @@
-// The map file: the 1920 cells of MapGrid in CellIndex order as decimal
+// The map file: the 1920 cells of a grid in CellIndex order as decimal
 // numbers, each followed by one blank, with no line break, header or end
-// marker. Written by the save and quit commands of the file menu, read by its
-// autosave load and by the load list. Paths are DOS paths (platform/dos_files.h).
+// marker. The file menu's save and quit commands write MapGrid with
+// SaveMapFile, its autosave load and the load list read MapGrid with
+// LoadMapFile; zebmap writes grids of its own with WriteMapFile, and its
+// checker (tools/zebmap/map_reading.h) reads by the rules below. Paths are
+// DOS paths (platform/dos_files.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "editor/editor_state.h"
 
 namespace mapfiles {
 
-// Writes MapGrid to the file, replacing an existing file of that name in one
+// The reading rules: codes 0..32 other than Ctrl-Z separate the numbers,
+// Ctrl-Z ends the data, a run of more than LongestNumberRun characters is no
+// number, and a number is an optional sign and decimal digits within the
+// signed 32-bit range, of which the cell keeps the low 16 bits.
+constexpr std::uint8_t EndOfData = 26;  // Ctrl-Z
+constexpr std::uint8_t LastSeparatorCode = 32;
+// A longer run is no number, so a huge run costs no more than a short one.
+constexpr std::size_t LongestNumberRun = 32;
+constexpr std::int64_t LargestMagnitude = 2147483648;  // of a negative 32-bit number
+
+// What the writer puts after each number.
+constexpr char NumberEnd = ' ';
+// The longest file the writer makes: every cell "-32768 ".
+constexpr std::size_t LongestMapFile = 7 * editor::MapCells;
+
+// Writes the grid to the file, replacing an existing file of that name in one
 // step. False when the file could not be written; then an existing file of
 // that name is left exactly as it was.
-bool SaveMapFile(const std::string& path);
+bool WriteMapFile(const std::string& path, const editor::Grid& grid);
 
-// Sets every cell of MapGrid to 0 and reads the file's numbers into cells 0,
+// Sets every cell of the grid to 0 and reads the file's numbers into cells 0,
 // 1, ... 1919. The end of the file or a Ctrl-Z leaves the later cells 0; a run
 // of characters that is no number makes its cell and every later cell 0. A
-// missing or unreadable file gives an empty map. Draws nothing.
+// missing or unreadable file gives an empty map.
+void ReadMapFile(const std::string& path, editor::Grid& grid);
+
+// WriteMapFile of MapGrid.
+bool SaveMapFile(const std::string& path);
+
+// ReadMapFile into MapGrid. Draws nothing.
 void LoadMapFile(const std::string& path);
 
 }  // namespace mapfiles

@@ -40,7 +40,7 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch < 32) return static_cast<std::uint8_t>(ch);
   if (ch == 0x7F) return std::uint8_t{0x7F};
-  for (int code = 32; code < 256; ++code)
+  for (std::size_t code = 32; code < ScreenCharacters.size(); ++code)
     if (ScreenCharacters[code] == ch) return static_cast<std::uint8_t>(code);
   // Common stand-ins that DOS text shows with the same glyph.
   if (ch == 0x03B2) return std::uint8_t{0xE1};  // Greek beta as sharp s
@@ -81,7 +81,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   if (pos >= text.size()) return std::nullopt;
   const auto lead = static_cast<std::uint8_t>(text[pos]);
-  int length;
+  std::size_t length;
   char32_t ch;
   if (lead < 0x80) {
     length = 1;
@@ -99,7 +99,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     return std::nullopt;
   }
   if (pos + length > text.size()) return std::nullopt;
-  for (int i = 1; i < length; ++i) {
+  for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<std::uint8_t>(text[pos + i]);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     ch = (ch << 6) | (next & 0x3F);
@@ -108,6 +108,18 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   if (ch < Smallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
   pos += length;
   return ch;
+}
+
+std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
+  std::string text;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto ch = DecodeUtf8(utf8, pos);
+    if (!ch) return std::nullopt;
+    const auto code = UnicodeToCp437(*ch);
+    if (!code || *code == 0) return std::nullopt;
+    text += static_cast<char>(*code);
+  }
+  return text;
 }
 
 }  // namespace platform

@@ -21,5 +21,12 @@ std::string Cp437ToUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t ch);
 // Decodes one UTF-8 character at `pos`, advancing it; none for a bad sequence.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+// The code-page-437 bytes of UTF-8 text, as DOS names a file the host names
+// in UTF-8 (directory search, zebmap's targets, the page's uploads): each
+// character by UnicodeToCp437. None for a bad sequence, a character without a
+// code there (the screen symbols of codes 1..31 among them), or U+0000, which
+// no DOS name holds; control characters U+0001..U+001F become their own codes,
+// for the path rules to judge.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
 }  // namespace platform

@@ -74,19 +74,6 @@ bool ValidComponent(std::string_view name, bool wildcards) {
   });
 }
 
-// The code-page-437 form of a host name; none when a character has none.
-std::optional<std::string> HostNameToDos(std::string_view host_name) {
-  std::string dos;
-  for (std::size_t pos = 0; pos < host_name.size();) {
-    const auto ch = DecodeUtf8(host_name, pos);
-    if (!ch) return std::nullopt;
-    const auto code = UnicodeToCp437(*ch);
-    if (!code || *code == 0) return std::nullopt;
-    dos += static_cast<char>(*code);
-  }
-  return dos;
-}
-
 // The entry of `folder` for the DOS name: the exact name if it exists, else
 // one that matches ignoring case (the first in byte order when several do),
 // else the name as given.
@@ -165,7 +152,7 @@ std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view 
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code status_error;
     if (!fs::is_regular_file(it->status(status_error)) || !InsideDrive(it->path())) continue;
-    const auto dos = HostNameToDos(it->path().filename().string());
+    const auto dos = Utf8ToCp437(it->path().filename().string());
     if (dos && ValidComponent(*dos, false) && MatchesPattern(*dos, pattern)) names.push_back(*dos);
   }
   std::sort(names.begin(), names.end(), NameBefore);

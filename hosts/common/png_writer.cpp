@@ -5,16 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "hosts/common/stdio_file.h"
 #include "platform/colours.h"
 
 namespace platform {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 struct PngWriteStruct {
   png_structp png = nullptr;
@@ -26,7 +22,7 @@ struct PngWriteStruct {
 
 bool WritePalettePng(const std::string& file, int width, int height,
                      const std::vector<std::uint8_t>& pixels, std::string& error, int zlib_level) {
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+  const StdioFile out = OpenStdioFile(file, "wb");
   if (!out) {
     error = file + ": " + std::strerror(errno);
     return false;
@@ -47,10 +43,11 @@ bool WritePalettePng(const std::string& file, int width, int height,
   // Row filters do not help pictures of palette indices; without them zlib
   // has less to try and the files come out no larger.
   png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(writer.png, writer.info, width, height, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < VgaColours.size(); ++i) {
     palette[i].red = static_cast<png_byte>(VgaColours[i] >> 16);
     palette[i].green = static_cast<png_byte>(VgaColours[i] >> 8);
     palette[i].blue = static_cast<png_byte>(VgaColours[i]);
@@ -58,12 +55,13 @@ bool WritePalettePng(const std::string& file, int width, int height,
   png_set_PLTE(writer.png, writer.info, palette, 16);
   png_write_info(writer.png, writer.info);
   // Two colour numbers a byte, the left one in the high nibble.
-  std::vector<png_byte> row((width + 1) / 2);
+  const auto columns = static_cast<std::size_t>(width);
+  std::vector<png_byte> row((columns + 1) / 2);
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x + 1 < width; x += 2)
+    const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * columns;
+    for (std::size_t x = 0; x + 1 < columns; x += 2)
       row[x / 2] = static_cast<png_byte>((from[x] << 4) | (from[x + 1] & 15));
-    if (width % 2) row.back() = static_cast<png_byte>(from[width - 1] << 4);
+    if (columns % 2) row.back() = static_cast<png_byte>(from[columns - 1] << 4);
     png_write_row(writer.png, row.data());
   }
   png_write_end(writer.png, writer.info);

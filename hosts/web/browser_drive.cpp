@@ -30,18 +30,6 @@ std::string EntryState(const fs::directory_entry& entry) {
          entry.path().string();
 }
 
-std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
-  std::string text;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto ch = DecodeUtf8(utf8, pos);
-    if (!ch) return std::nullopt;
-    const auto code = UnicodeToCp437(*ch);
-    if (!code || *code == 0) return std::nullopt;
-    text += static_cast<char>(*code);
-  }
-  return text;
-}
-
 bool EndsWithMapExtension(std::string_view name) {
   if (name.size() < MapExtension.size()) return false;
   const std::string_view end = name.substr(name.size() - MapExtension.size());

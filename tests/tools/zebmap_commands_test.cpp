@@ -36,7 +36,7 @@ int Lines(const std::string& text) {
 // A clean map: a GO field in cell 0, the other types after it.
 Grid Clean() {
   Grid grid{};
-  for (int i = 1; i < editor::MapCells; ++i)
+  for (std::size_t i = 1; i < grid.size(); ++i)
     grid[i] = static_cast<std::int16_t>(i % 15 == 6 ? 7 : i % 15);
   grid[0] = 6;
   return grid;
@@ -44,7 +44,7 @@ Grid Clean() {
 
 std::string RowPerLine(const Grid& grid) {
   std::string text;
-  for (int i = 0; i < editor::MapCells; ++i)
+  for (std::size_t i = 0; i < grid.size(); ++i)
     text += std::to_string(grid[i]) + (i % 64 == 63 ? "\n" : " ");
   return text;
 }
@@ -196,6 +196,41 @@ TEST(ZebmapCommandLine, UsageErrorsAreOneLineAndExitTwo) {
     EXPECT_EQ(Lines(r.err), 1) << r.err;
     EXPECT_EQ(r.err.rfind("zebmap: ", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(ZebmapCommandLine, NumbersAreDecimalDigitsOnly) {
+  const struct {
+    const char* option;
+    const char* value;
+    std::optional<std::uint32_t> taken;  // none: refused
+  } cases[] = {
+      {"--scale", "16", 16}, {"--scale", "007", 7},
+      {"--scale", "+3", {}}, {"--scale", "-1", {}},
+      {"--scale", "", {}},   {"--scale", "3x", {}},
+      {"--scale", " 3", {}}, {"--seed", "4294967295", 4294967295u},
+      {"--seed", "0", 0u},   {"--seed", "+3", {}},
+      {"--seed", "-1", {}},  {"--seed", "", {}},
+      {"--seed", "3x", {}},  {"--seed", "4294967296", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string option = c.option;
+    std::string error;
+    const auto invocation =
+        zebmap::ParseCommandLine({"render", "a.map", "-o", "a.png", option, c.value}, error);
+    const std::string label = option + " '" + c.value + "'";
+    if (!c.taken) {
+      const std::string range = option == "--scale" ? "1 to 16" : "0 to 4294967295";
+      EXPECT_FALSE(invocation) << label;
+      EXPECT_EQ(error, "render: " + option + " needs a whole number from " + range + ", not '" +
+                           c.value + "'");
+      continue;
+    }
+    ASSERT_TRUE(invocation) << label << ": " << error;
+    if (option == "--scale")
+      EXPECT_EQ(invocation->scale, static_cast<int>(*c.taken)) << label;
+    else
+      EXPECT_EQ(invocation->seed, c.taken) << label;
   }
 }
 

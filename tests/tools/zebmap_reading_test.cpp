@@ -32,7 +32,8 @@ std::string Numbers(int count, const std::string& value = "0", const std::string
 // A map with a GO field in cell 0 and every type in turn after it.
 Grid SampleGrid() {
   Grid grid{};
-  for (int i = 0; i < MapCells; ++i) grid[i] = static_cast<std::int16_t>(i % 15 == 6 ? 0 : i % 15);
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    grid[i] = static_cast<std::int16_t>(i % 15 == 6 ? 0 : i % 15);
   grid[0] = editor::GoFieldType;
   return grid;
 }
@@ -55,7 +56,7 @@ class EditorReader {
 
 std::string RowPerLine(const Grid& grid, const std::string& blank, const std::string& line_end) {
   std::string text;
-  for (int i = 0; i < MapCells; ++i)
+  for (std::size_t i = 0; i < grid.size(); ++i)
     text += std::to_string(grid[i]) + ((i + 1) % editor::MapColumns == 0 ? line_end : blank);
   return text;
 }
@@ -139,7 +140,8 @@ TEST(ZebmapReading, MapFileTextIsWhatTheEditorsWriterWrites) {
   ScratchFolder folder;
   platform::SetDriveFolder(folder.Path().string());
   Grid extremes{};
-  for (int i = 0; i < MapCells; ++i) extremes[i] = static_cast<std::int16_t>(-32768 + 34 * i);
+  for (int i = 0; i < MapCells; ++i)
+    extremes[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(-32768 + 34 * i);
   extremes[5] = 32767;
   extremes[6] = -1;
   for (const Grid& grid : {Grid{}, SampleGrid(), extremes}) {

@@ -27,10 +27,16 @@ using zebmap::RenderMap;
 // nothing (15, -1).
 Grid EveryType() {
   Grid grid{};
-  for (int i = 0; i < MapCells; ++i) grid[i] = static_cast<std::int16_t>((i * 7 + i / 64) % 15);
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    grid[i] = static_cast<std::int16_t>((i * 7 + i / 64) % 15);
   grid[3] = 15;
   grid[1000] = -1;
   return grid;
+}
+
+// The colour number at x, y.
+std::uint8_t PixelAt(const Picture& picture, int x, int y) {
+  return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
 }
 
 bool OnCursorFrame(int x, int y) {
@@ -47,8 +53,10 @@ TEST_F(ZebmapRender, EqualsTheEditorsScreenAfterLoadingTheMapWithEscA) {
   for (const std::uint32_t seed : {1u, 99u}) {
     platform::FixRandomSeed(seed);
     ASSERT_EQ(RunEditorWithKeys("<Esc>A"), -1);
-    std::vector<std::uint8_t> screen(platform::FrameBuffer(),
-                                     platform::FrameBuffer() + MapAreaWidth * MapAreaHeight);
+    const Picture screen{
+        MapAreaWidth, MapAreaHeight,
+        std::vector<std::uint8_t>(platform::FrameBuffer(),
+                                  platform::FrameBuffer() + MapAreaWidth * MapAreaHeight)};
     const Picture picture = RenderMap(EveryType(), seed, 1);
     ASSERT_EQ(picture.width, MapAreaWidth);
     ASSERT_EQ(picture.height, MapAreaHeight);
@@ -57,10 +65,9 @@ TEST_F(ZebmapRender, EqualsTheEditorsScreenAfterLoadingTheMapWithEscA) {
       for (int x = 0; x < MapAreaWidth; ++x) {
         const bool frame = OnCursorFrame(x, y);
         if (frame) {
-          EXPECT_EQ(screen[y * MapAreaWidth + x], 15) << x << ", " << y;
+          EXPECT_EQ(PixelAt(screen, x, y), 15) << x << ", " << y;
         }
-        differing +=
-            picture.pixels[y * MapAreaWidth + x] != (frame ? 0 : screen[y * MapAreaWidth + x]);
+        differing += PixelAt(picture, x, y) != (frame ? 0 : PixelAt(screen, x, y));
       }
     EXPECT_EQ(differing, 0) << "seed " << seed;
   }
@@ -74,7 +81,7 @@ TEST(ZebmapRenderScale, MakesEachPixelABlock) {
   int differing = 0;
   for (int y = 0; y < three.height; ++y)
     for (int x = 0; x < three.width; ++x)
-      differing += three.pixels[y * three.width + x] != one.pixels[(y / 3) * one.width + x / 3];
+      differing += PixelAt(three, x, y) != PixelAt(one, x / 3, y / 3);
   EXPECT_EQ(differing, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -23,6 +24,11 @@ Grid RandomGrid(std::mt19937& random) {
   Grid grid{};
   for (auto& cell : grid) cell = static_cast<std::int16_t>(random() % 15);
   return grid;
+}
+
+// The colour number at x, y.
+std::uint8_t PixelAt(const zebmap::Picture& picture, int x, int y) {
+  return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
 }
 
 std::uint32_t Be32(const std::string& bytes, std::size_t at) {
@@ -50,7 +56,7 @@ TEST(ZebmapTiled, ExportWritesAnOrthogonalMapOfOneTileLayerAndTheTilesetPicture)
   EXPECT_EQ(layer["type"], "tilelayer");
   EXPECT_FALSE(layer.contains("encoding"));
   ASSERT_EQ(layer["data"].size(), static_cast<std::size_t>(MapCells));
-  for (int i = 0; i < MapCells; ++i) ASSERT_EQ(layer["data"][i], grid[i] + 1) << i;
+  for (std::size_t i = 0; i < grid.size(); ++i) ASSERT_EQ(layer["data"][i], grid[i] + 1) << i;
   ASSERT_EQ(map["tilesets"].size(), 1u);
   const json& tileset = map["tilesets"][0];
   EXPECT_EQ(tileset["firstgid"], 1);
@@ -85,7 +91,8 @@ TEST(ZebmapTiled, AnExternalTilesetOfElevenPixelTilesStandsBesideTheMap) {
 // bottom line. The random pictures (3, 12, 13) differ from drawing to drawing.
 TEST(ZebmapTiled, EachTileIsACellOfItsTypeAsRenderDrawsIt) {
   Grid grid{};
-  for (int i = 0; i < MapCells; ++i) grid[i] = static_cast<std::int16_t>((i * 7 + i / 64) % 15);
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    grid[i] = static_cast<std::int16_t>((i * 7 + i / 64) % 15);
   const zebmap::Picture render = zebmap::RenderMap(grid, 2, 1);
   for (const int size : {10, 11}) {
     const zebmap::Picture tiles = zebmap::TilesetPicture(size, 2);
@@ -93,13 +100,12 @@ TEST(ZebmapTiled, EachTileIsACellOfItsTypeAsRenderDrawsIt) {
     ASSERT_EQ(tiles.height, size);
     int compared = 0;
     for (int i = 0; i < MapCells; ++i) {
-      const int k = grid[i];
+      const int k = grid[static_cast<std::size_t>(i)];
       if (k == 3 || k == 12 || k == 13 || i % 64 == 63) continue;
       const int x0 = 10 * (i % 64), y0 = 10 * (i / 64);
       for (int b = 0; b < size; ++b)
         for (int a = 0; a < size; ++a)
-          ASSERT_EQ(tiles.pixels[b * tiles.width + k * size + a],
-                    render.pixels[(y0 + b) * render.width + x0 + a])
+          ASSERT_EQ(PixelAt(tiles, k * size + a, b), PixelAt(render, x0 + a, y0 + b))
               << "type " << k << " size " << size << " at " << a << ", " << b;
       ++compared;
     }
@@ -124,7 +130,7 @@ TEST(ZebmapTiled, ExportThenImportGivesTheGridBack) {
 }
 
 TEST(ZebmapTiled, ExportRefusesValuesWithoutATile) {
-  for (const std::int16_t value : {15, -1, 32767}) {
+  for (const std::int16_t value : std::initializer_list<std::int16_t>{15, -1, 32767}) {
     Grid grid{};
     grid[130] = value;
     EXPECT_EQ(zebmap::CellWithoutTile(grid), 130);
@@ -141,7 +147,7 @@ TEST(ZebmapTiled, ExportRefusesValuesWithoutATile) {
 json ExportedJson() {
   ScratchFolder folder;
   Grid grid{};
-  for (int i = 0; i < MapCells; ++i) grid[i] = static_cast<std::int16_t>(i % 15);
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<std::int16_t>(i % 15);
   std::string error;
   EXPECT_TRUE(zebmap::ExportTiledMap(grid, folder / "e.tmj", {}, error));
   return json::parse(ReadBytes(folder / "e.tmj"));
@@ -151,12 +157,12 @@ TEST(ZebmapTiled, ImportTakesEmptyTilesAsZeroAndAnyFirstGid) {
   json map = ExportedJson();
   map["layers"][0]["data"][0] = 0;
   map["tilesets"][0]["firstgid"] = 100;
-  for (int i = 1; i < MapCells; ++i) map["layers"][0]["data"][i] = 100 + i % 15;
+  for (std::size_t i = 1; i < MapCells; ++i) map["layers"][0]["data"][i] = 100 + i % 15;
   std::string error;
   const auto grid = zebmap::GridOfTiledMap(map.dump(), error);
   ASSERT_TRUE(grid) << error;
   EXPECT_EQ((*grid)[0], 0);
-  for (int i = 1; i < MapCells; ++i) ASSERT_EQ((*grid)[i], i % 15);
+  for (std::size_t i = 1; i < grid->size(); ++i) ASSERT_EQ((*grid)[i], static_cast<int>(i % 15));
 }
 
 TEST(ZebmapTiled, ImportNamesWhatAZebMapCannotHold) {

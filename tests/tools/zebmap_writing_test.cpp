@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 editor::Grid Sample() {
   editor::Grid grid{};
-  for (int i = 0; i < editor::MapCells; ++i) grid[i] = static_cast<std::int16_t>(i % 17 - 1);
+  for (int i = 0; i < editor::MapCells; ++i)
+    grid[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 17 - 1);
   return grid;
 }
 
@@ -33,6 +34,18 @@ TEST(ZebmapWriting, WritesTheEditorsBytesOverAnOldFileAndPutsTheDriveBack) {
   EXPECT_EQ(platform::DriveFolder(), "/the/drive/before");
   // Only the map is in the folder: the temporary file is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(ZebmapWriting, LeavesTheEditorsMapAsItWas) {
+  ScratchFolder folder;
+  editor::Grid before{};
+  before.fill(5);
+  editor::MapGrid = before;
+  std::string error;
+  ASSERT_TRUE(zebmap::WriteMapFile(folder / "level.map", Sample(), error)) << error;
+  EXPECT_EQ(ReadBytes(folder / "level.map"), zebmap::MapFileText(Sample()));
+  EXPECT_EQ(editor::MapGrid, before);
+  editor::ResetEditorState();
 }
 
 TEST(ZebmapWriting, NamesDosCanHoldIncludeUmlautsAndRelativePaths) {

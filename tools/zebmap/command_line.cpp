@@ -1,9 +1,9 @@
 #include "tools/zebmap/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
+#include "hosts/common/whole_number.h"
 #include "tools/zebmap/render.h"
 
 namespace zebmap {
@@ -45,26 +45,20 @@ const CommandInfo* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& value) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
 // Takes one option with its value into the invocation; false with `error`.
 bool TakeOption(std::string_view name, std::string_view value, Invocation& invocation,
                 std::string& error) {
   if (name == "-o") {
     invocation.output = value;
   } else if (name == "--scale") {
-    if (!ParseNumber(value, invocation.scale) || invocation.scale < 1 ||
+    if (!platform::ParseWholeNumber(value, invocation.scale) || invocation.scale < 1 ||
         invocation.scale > LargestScale) {
       error = "--scale needs a whole number from 1 to 16, not '" + std::string(value) + "'";
       return false;
     }
   } else if (name == "--seed") {
     std::uint32_t seed = 0;
-    if (!ParseNumber(value, seed)) {
+    if (!platform::ParseWholeNumber(value, seed)) {
       error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/report.h"
 #include "tools/zebmap/command_line.h"
 #include "tools/zebmap/map_writing.h"
 #include "tools/zebmap/render.h"
@@ -16,7 +17,6 @@
 
 namespace zebmap {
 
-using editor::MapCells;
 using editor::MapColumns;
 namespace fs = std::filesystem;
 
@@ -32,7 +32,7 @@ struct Run {
   bool failed = false;
 
   void Fail(const std::string& message) {
-    err << "zebmap: " << message << '\n';
+    platform::ReportError(err, message);
     failed = true;
   }
 };
@@ -154,7 +154,7 @@ int Diff(const Invocation& invocation, Run& run) {
   const auto b = Read(invocation.inputs[1], run);
   if (!a || !b) return ExitFailure;
   bool differ = false;
-  for (int i = 0; i < MapCells; ++i) {
+  for (std::size_t i = 0; i < a->grid.size(); ++i) {
     if (a->grid[i] == b->grid[i]) continue;
     differ = true;
     run.out << "row " << i / MapColumns << ", column " << i % MapColumns << ": " << a->grid[i]
@@ -168,7 +168,7 @@ void Export(const Invocation& invocation, Run& run) {
   if (!reading) return;
   if (const auto cell = CellWithoutTile(reading->grid)) {
     run.Fail(invocation.inputs[0] + ": " + CellName(*cell) + " holds " +
-             std::to_string(reading->grid[*cell]) +
+             std::to_string(reading->grid[static_cast<std::size_t>(*cell)]) +
              ", which is no field type (0..14) and has no tile");
     return;
   }
@@ -238,6 +238,9 @@ std::vector<std::string> MapFilesOf(const std::string& argument) {
 }
 
 int RunZebmap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // The entry of main and of the in-process tests alike, so both get error
+  // lines that begin with zebmap's name.
+  platform::SetProgramName("zebmap");
   Run run{out, err};
   std::string error;
   const auto invocation = ParseCommandLine(args, error);

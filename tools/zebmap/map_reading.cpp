@@ -6,25 +6,24 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "hosts/common/stdio_file.h"
+#include "mapfiles/map_file.h"
 
 namespace zebmap {
 
 using editor::MapCells;
 using editor::MapColumns;
+// The editor's reading rules (mapfiles/map_file.h).
+using mapfiles::EndOfData;
+using mapfiles::LargestMagnitude;
+using mapfiles::LastSeparatorCode;
+using mapfiles::LongestMapFile;
+using mapfiles::LongestNumberRun;
 
 namespace {
 
-// The editor's reader: codes 0..32 separate the numbers, Ctrl-Z ends the
-// data, a run of more than 32 characters is no number, and a number is an
-// optional sign and decimal digits within the signed 32-bit range.
-constexpr std::uint8_t EndOfData = 26;
-constexpr std::uint8_t LastSeparatorCode = 32;
-constexpr std::size_t LongestNumberRun = 32;
-constexpr std::int64_t LargestMagnitude = 2147483648;  // of a negative 32-bit number
 constexpr std::int16_t HighestFieldType = 14;
-// The longest file the editor writes: every cell "-32768 ".
-constexpr std::size_t LongestMapFile = 7 * MapCells;
 constexpr std::size_t ShownRunLength = 24;
 
 enum class RunKind { Number, TooLong, NotANumber, Beyond32Bits };
@@ -105,7 +104,7 @@ std::string MapFileText(const editor::Grid& grid) {
     char field[8];
     char* end = std::to_chars(field, field + sizeof field, cell).ptr;
     text.append(field, end);
-    text += ' ';
+    text += mapfiles::NumberEnd;
   }
   return text;
 }
@@ -172,7 +171,8 @@ void MapScanner::EndRun() {
     case RunKind::TooLong:
       AddFinding(run_start_, next_cell_,
                  shown + " is no number (a run of " + std::to_string(run_length_) +
-                     " characters, the reader takes at most 32)" + stops);
+                     " characters, the reader takes at most " + std::to_string(LongestNumberRun) +
+                     ")" + stops);
       phase_ = Phase::Stopped;
       return;
     case RunKind::NotANumber:
@@ -197,7 +197,7 @@ void MapScanner::EndRun() {
     AddFinding(run_start_, next_cell_,
                "value " + std::to_string(cell) + " is no field type (0..14)");
   }
-  reading_.grid[next_cell_] = cell;
+  reading_.grid[static_cast<std::size_t>(next_cell_)] = cell;
   cell_offsets_.push_back(run_start_);
   if (++next_cell_ == MapCells) phase_ = Phase::AfterLastNumber;
 }
@@ -208,11 +208,11 @@ void MapScanner::AddFinding(std::uint64_t offset, int cell, std::string message)
 
 void MapScanner::CheckGoFields() {
   std::vector<int> go_cells;
-  for (int i = 0; i < MapCells; ++i)
-    if (reading_.grid[i] == editor::GoFieldType) go_cells.push_back(i);
+  for (std::size_t i = 0; i < reading_.grid.size(); ++i)
+    if (reading_.grid[i] == editor::GoFieldType) go_cells.push_back(static_cast<int>(i));
   if (go_cells.empty()) reading_.findings.push_back({std::nullopt, NoCell, "no GO field (type 6)"});
   for (std::size_t k = 1; k < go_cells.size(); ++k)
-    AddFinding(cell_offsets_[go_cells[k]], go_cells[k],
+    AddFinding(cell_offsets_[static_cast<std::size_t>(go_cells[k])], go_cells[k],
                "another GO field (type 6); the first is " + CellName(go_cells[0]));
 }
 
@@ -258,16 +258,8 @@ MapReading ReadMapBytes(std::string_view bytes) {
   return scanner.Finish();
 }
 
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 std::optional<MapReading> ReadMapFile(const std::string& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const platform::StdioFile file = platform::OpenStdioFile(path, "rb");
   if (!file) {
     error = path + ": " + std::strerror(errno);
     return std::nullopt;

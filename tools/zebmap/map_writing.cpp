@@ -1,7 +1,6 @@
 #include "tools/zebmap/map_writing.h"
 
 #include <filesystem>
-#include <optional>
 
 #include "mapfiles/map_file.h"
 #include "platform/cp437.h"
@@ -15,19 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char DriveRoot[] = "c:\\";
-
-// The code-page-437 form of a host file name; none when a character has none.
-std::optional<std::string> DosName(const std::string& host_name) {
-  std::string dos;
-  for (std::size_t pos = 0; pos < host_name.size();) {
-    const auto ch = platform::DecodeUtf8(host_name, pos);
-    if (!ch) return std::nullopt;
-    const auto code = platform::UnicodeToCp437(*ch);
-    if (!code || *code == 0) return std::nullopt;
-    dos += static_cast<char>(*code);
-  }
-  return dos;
-}
 
 // Puts drive C on a folder for as long as it lives, then back where it was.
 class DriveOnFolder {
@@ -54,7 +40,7 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
     error = path + ": no such folder";
     return false;
   }
-  const auto dos_name = DosName(name);
+  const auto dos_name = platform::Utf8ToCp437(name);
   if (!dos_name) {
     error = path + ": a file name with characters DOS cannot show";
     return false;
@@ -72,8 +58,7 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
     error = path + ": another file in its folder has the same name but for case";
     return false;
   }
-  editor::MapGrid = grid;
-  if (!mapfiles::SaveMapFile(dos_path)) {
+  if (!mapfiles::WriteMapFile(dos_path, grid)) {
     error = path + ": could not be written (no access, a read-only file or a full disk)";
     return false;
   }

@@ -1,6 +1,6 @@
 // Writing a grid to a map file on the host with the editor's own writer.
 //
-// mapfiles::SaveMapFile writes DOS paths on drive C; for the one call, the
+// mapfiles::WriteMapFile writes DOS paths on drive C; for the one call, the
 // target's folder stands in as drive C and the file is named by its DOS name.
 // So the file is replaced in one step, as the editor saves, and a failed
 // write leaves an existing file exactly as it was. Called by fmt and import.

@@ -33,7 +33,8 @@ void DrawMapArea(const editor::Grid& grid) {
 
 Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
   Picture picture{width * scale, height * scale, {}};
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
   const std::uint8_t* frame = platform::FrameBuffer();
   std::uint8_t* out = picture.pixels.data();
   for (int row = 0; row < height; ++row) {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "hosts/common/stdio_file.h"
 #include "tools/zebmap/map_reading.h"
 
 namespace zebmap {
@@ -48,12 +48,8 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
+  const platform::StdioFile in = platform::OpenStdioFile(file, "rb");
   if (in) {
     char buffer[65536];
     std::size_t n;
@@ -214,11 +210,12 @@ std::optional<std::int16_t> FieldTypeOfTile(const json& tile, std::int64_t first
 
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
   editor::Grid first_row{};
-  for (int k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
+  for (std::size_t k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
   StartPictureGenerator(seed);
   DrawMapArea(first_row);
   Picture tiles{TileTypes * tile_size, tile_size, {}};
-  tiles.pixels.resize(static_cast<std::size_t>(tiles.width) * tiles.height);
+  tiles.pixels.resize(static_cast<std::size_t>(tiles.width) *
+                      static_cast<std::size_t>(tiles.height));
   for (int k = 0; k < TileTypes; ++k) {
     const Picture tile = FramebufferPicture(CellSize * k, 0, tile_size, tile_size, 1);
     for (int row = 0; row < tile_size; ++row)
@@ -229,8 +226,8 @@ Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
 }
 
 std::optional<int> CellWithoutTile(const editor::Grid& grid) {
-  for (int i = 0; i < MapCells; ++i)
-    if (grid[i] < 0 || grid[i] >= TileTypes) return i;
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    if (grid[i] < 0 || grid[i] >= TileTypes) return static_cast<int>(i);
   return std::nullopt;
 }
 
@@ -245,7 +242,7 @@ std::string TilesetFilePath(const std::string& tmj) {
 bool ExportTiledMap(const editor::Grid& grid, const std::string& tmj, const ExportOptions& options,
                     std::string& error) {
   if (const auto cell = CellWithoutTile(grid)) {
-    error = CellName(*cell) + " holds " + std::to_string(grid[*cell]) +
+    error = CellName(*cell) + " holds " + std::to_string(grid[static_cast<std::size_t>(*cell)]) +
             ", which is no field type (0..14) and has no tile";
     return false;
   }
@@ -278,8 +275,8 @@ std::optional<editor::Grid> GridOfTiledMap(std::string_view json_text, std::stri
   const json* data = TileLayerData(map, error);
   if (!data) return std::nullopt;
   editor::Grid grid{};
-  for (int i = 0; i < MapCells; ++i) {
-    const auto type_of_tile = FieldTypeOfTile((*data)[i], *first_gid, i, error);
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const auto type_of_tile = FieldTypeOfTile((*data)[i], *first_gid, static_cast<int>(i), error);
     if (!type_of_tile) return std::nullopt;
     grid[i] = *type_of_tile;
   }
