@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/report.h"
 
 namespace mapfiles {
 
@@ -58,7 +60,7 @@ class NumberReader {
 
 }  // namespace
 
-bool WriteMapFile(const std::string& path, const editor::Grid& grid) {
+bool WriteMapFile(const std::string& path, const editor::Grid& grid, WriteFailure* failure) {
   platform::DosFileWriter file(path);
   for (const std::int16_t cell : grid) {
     char field[8];
@@ -66,7 +68,9 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid) {
     *end++ = NumberEnd;
     file.Write(std::string_view(field, static_cast<std::size_t>(end - field)));
   }
-  return file.Commit();
+  if (file.Commit()) return true;
+  if (failure) *failure = {file.HostPath(), file.FailureReason()};
+  return false;
 }
 
 void ReadMapFile(const std::string& path, editor::Grid& grid) {
@@ -80,7 +84,12 @@ void ReadMapFile(const std::string& path, editor::Grid& grid) {
 }
 
 bool SaveMapFile(const std::string& path) {
-  return WriteMapFile(path, editor::MapGrid);
+  WriteFailure failure;
+  if (WriteMapFile(path, editor::MapGrid, &failure)) return true;
+  const std::string where = failure.host_path.empty() ? "" : " (" + failure.host_path + ")";
+  platform::ReportError("cannot save " + platform::Cp437ToUtf8(path) + where + ": " +
+                        failure.reason);
+  return false;
 }
 
 void LoadMapFile(const std::string& path) {

@@ -30,10 +30,18 @@ constexpr char NumberEnd = ' ';
 // The longest file the writer makes: every cell "-32768 ".
 constexpr std::size_t LongestMapFile = 7 * editor::MapCells;
 
+// Where and why a map file could not be written.
+struct WriteFailure {
+  std::string host_path;  // the host file of the DOS path; empty when DOS rejects the path
+  std::string reason;
+};
+
 // Writes the grid to the file, replacing an existing file of that name in one
-// step. False when the file could not be written; then an existing file of
-// that name is left exactly as it was.
-bool WriteMapFile(const std::string& path, const editor::Grid& grid);
+// step. False when the file could not be written, with the failure told in
+// `failure` when one is given; then an existing file of that name is left
+// exactly as it was.
+bool WriteMapFile(const std::string& path, const editor::Grid& grid,
+                  WriteFailure* failure = nullptr);
 
 // Sets every cell of the grid to 0 and reads the file's numbers into cells 0,
 // 1, ... 1919. The end of the file or a Ctrl-Z leaves the later cells 0; a run
@@ -41,7 +49,8 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid);
 // missing or unreadable file gives an empty map.
 void ReadMapFile(const std::string& path, editor::Grid& grid);
 
-// WriteMapFile of MapGrid.
+// WriteMapFile of MapGrid. A failure also gets one line on standard error
+// naming the DOS path, the host path and the reason.
 bool SaveMapFile(const std::string& path);
 
 // ReadMapFile into MapGrid. Draws nothing.

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/drive.h"
+#include "platform/report.h"
 
 namespace platform {
 
@@ -63,10 +65,22 @@ std::optional<std::vector<std::string>> SplitDosPath(std::string_view path) {
   }
 }
 
+// CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9 (any case, any extension):
+// DOS opens the device for such a name, never a file.
+bool IsDeviceName(std::string_view name) {
+  const std::string_view base = name.substr(0, name.find('.'));
+  for (const std::string_view device : {"con", "prn", "aux", "nul"})
+    if (SameIgnoringCase(base, device)) return true;
+  if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+  const std::string_view stem = base.substr(0, 3);
+  return SameIgnoringCase(stem, "com") || SameIgnoringCase(stem, "lpt");
+}
+
 // A name DOS accepts: something before its first dot, no control codes and
-// none of the rejected characters, except the wildcards where they may stand.
+// none of the rejected characters, except the wildcards where they may stand,
+// and no device's name.
 bool ValidComponent(std::string_view name, bool wildcards) {
-  if (name.empty() || name.front() == '.') return false;
+  if (name.empty() || name.front() == '.' || IsDeviceName(name)) return false;
   return std::none_of(name.begin(), name.end(), [wildcards](char c) {
     if (static_cast<unsigned char>(c) < 32) return true;
     if (wildcards && (c == '*' || c == '?')) return false;
@@ -169,18 +183,25 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   return path.string();
 }
 
-bool CreateDosFolder(std::string_view dos_path) {
+bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
   std::string path(dos_path);
   if (path.size() > DrivePrefix.size() && path.back() == Separator) path.pop_back();
+  const auto fail = [failure](const fs::path& folder, std::string reason) {
+    if (failure) *failure = {folder.string(), std::move(reason)};
+    return false;
+  };
   const auto components = CheckedComponents(path, false);
-  if (!components) return false;
+  if (!components) return fail("", "not a name DOS accepts");
   std::error_code error;
   fs::path folder = DriveFolder();
   for (const std::string& name : *components) {
     folder = MatchEntry(folder, name);
-    if (!InsideDrive(folder)) return false;
+    if (!InsideDrive(folder)) return fail(folder, "it leads outside the drive folder");
     fs::create_directory(folder, error);
-    if (!fs::is_directory(folder, error)) return false;
+    std::error_code kind;
+    if (fs::exists(folder, kind) && !fs::is_directory(folder, kind))
+      return fail(folder, std::strerror(ENOTDIR));
+    if (error) return fail(folder, error.message());
   }
   return true;
 }
@@ -188,89 +209,56 @@ bool CreateDosFolder(std::string_view dos_path) {
 void CreateMapsFolder() {
   std::error_code error;
   fs::create_directories(DriveFolder(), error);
-  CreateDosFolder(MapsFolder);
+  FolderFailure failure;
+  if (CreateDosFolder(MapsFolder, &failure)) return;
+  ReportError("cannot make the maps folder " + Cp437ToUtf8(MapsFolder) + " (" + failure.host_path +
+              "): " + failure.reason);
 }
 
 DosFileWriter::DosFileWriter(std::string_view dos_path) {
   const auto target = ResolveDosPath(dos_path);
-  failed_ = !target;
-  if (failed_) return;
-  target_ = *target;
-  struct stat existing {};
-  const bool replaces = ::stat(target_.c_str(), &existing) == 0;
-  // DOS does not overwrite a read-only file, nor a folder.
-  failed_ = replaces && (S_ISDIR(existing.st_mode) || (existing.st_mode & WriteBits) == 0);
-  if (failed_) return;
-  const fs::path target_path(target_);
-  std::string stem(1, '.');
-  stem += target_path.filename().string() + "." + std::to_string(::getpid());
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    temporary_ =
-        (target_path.parent_path() / (stem + "." + std::to_string(attempt) + ".tmp")).string();
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  failed_ = fd_ < 0;
-  if (failed_) {
-    temporary_.clear();
+  if (!target) {
+    failure_reason_ = "not a name DOS accepts";
     return;
   }
-  if (replaces) ::fchmod(fd_, existing.st_mode & 07777);
-}
-
-DosFileWriter::~DosFileWriter() {
-  Discard();
+  host_path_ = *target;
+  struct stat existing {};
+  if (::stat(host_path_.c_str(), &existing) == 0) {
+    // DOS does not overwrite a folder, nor a read-only file.
+    if (S_ISDIR(existing.st_mode)) {
+      failure_reason_ = std::strerror(EISDIR);
+      return;
+    }
+    if ((existing.st_mode & WriteBits) == 0) {
+      failure_reason_ = "the file is read-only";
+      return;
+    }
+  }
+  file_.emplace(host_path_);
 }
 
 void DosFileWriter::Write(std::string_view text) {
-  while (!failed_ && !text.empty()) {
+  while (file_ && !text.empty()) {
     const std::size_t n = std::min(text.size(), buffer_.size() - used_);
     std::copy_n(text.begin(), n, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
     used_ += n;
     text.remove_prefix(n);
-    if (used_ == buffer_.size()) failed_ = !Flush();
+    if (used_ == buffer_.size()) Flush();
   }
 }
 
 bool DosFileWriter::Flush() {
-  for (std::size_t done = 0; done < used_;) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
+  const bool written = file_->Write(std::string_view(buffer_.data(), used_));
   used_ = 0;
-  return true;
+  return written;
 }
 
 bool DosFileWriter::Commit() {
-  if (failed_ || !Flush() || ::fsync(fd_) != 0) {
-    Discard();
-    return false;
-  }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Discard();
-    return false;
-  }
-  temporary_.clear();
-  // The rename is in place; syncing the folder makes it last through a crash.
-  const int folder =
-      ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
-}
-
-void DosFileWriter::Discard() {
-  failed_ = true;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  if (!file_) return false;
+  if (Flush() && file_->Commit()) return true;
+  failure_reason_ = file_->FailureReason();
+  file_.reset();
+  return false;
 }
 
 DosFileReader::DosFileReader(std::string_view dos_path) {

@@ -10,8 +10,9 @@
 //
 // The operation fails, as it would under DOS, for a path that is not on drive
 // C (starting "c:\" in either case), a component that is "." or "..", holds a
-// control code or one of  " * + , / : ; < = > ? [ ] |  or has an empty base
-// name (nothing before its first dot, such as ".map"). The last component of a
+// control code or one of  " * + , / : ; < = > ? [ ] |, has an empty base
+// name (nothing before its first dot, such as ".map") or is a device's name
+// (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, any case, any extension). The last component of a
 // search pattern may also hold the wildcards * and ?. Nothing outside the
 // drive folder is ever read or written, whatever links lie inside it.
 #pragma once
@@ -24,31 +25,37 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/replacing_file.h"
+
 namespace platform {
 
 // The host path of a DOS file path; none when the path is not one DOS
 // accepts, or when it would lead outside the drive folder.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
 
+// Where and why a folder could not be made.
+struct FolderFailure {
+  std::string host_path;  // the folder that could not be made; empty for a rejected path
+  std::string reason;
+};
+
 // Creates the folder of this DOS path and every missing folder above it, under
-// the drive folder; true when it exists afterwards.
-bool CreateDosFolder(std::string_view dos_path);
+// the drive folder; true when it exists afterwards, else false with the
+// failure told in `failure` when one is given.
+bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure = nullptr);
 
 // Creates the drive folder and the maps folder (drive.h) in it when they are
-// missing. Called once at start-up; when it cannot, the program goes on and
-// saving will fail.
+// missing. Called once at start-up; when it cannot, one line on standard
+// error says where and why, and the program goes on (saving will fail).
 void CreateMapsFolder();
 
-// Writes a text file as a whole new version. The characters go through a
-// buffer into a temporary file beside the target, whose name starts with a
-// dot; Commit puts it in the target's place in one step. A file that is never
-// committed leaves no trace.
+// Writes a text file as a whole new version (replacing_file.h): the
+// characters go through a buffer into a temporary file beside the target,
+// whose name starts with a dot; Commit puts it in the target's place in one
+// step. A file that is never committed leaves no trace.
 class DosFileWriter {
  public:
   explicit DosFileWriter(std::string_view dos_path);
-  ~DosFileWriter();
-  DosFileWriter(const DosFileWriter&) = delete;
-  DosFileWriter& operator=(const DosFileWriter&) = delete;
 
   void Write(std::string_view text);
   // Flushes and syncs the temporary file and renames it over the target. False
@@ -57,14 +64,17 @@ class DosFileWriter {
   // temporary file is removed and an existing target is left as it was.
   bool Commit();
 
+  // The host file the DOS path names; empty when DOS rejects the path.
+  const std::string& HostPath() const { return host_path_; }
+  // Why Commit failed, in the system's words where the system said no.
+  const std::string& FailureReason() const { return failure_reason_; }
+
  private:
   bool Flush();
-  void Discard();
 
-  std::string target_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool failed_ = false;
+  std::string host_path_;
+  std::string failure_reason_;
+  std::optional<ReplacingFile> file_;  // none once the write has failed
   std::array<char, 4096> buffer_{};
   std::size_t used_ = 0;
 };

@@ -45,7 +45,7 @@ expect_files() {
 }
 in_namespace() { [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2> /dev/null; }
 export editor src work
-export -f run fail expect_save_error expect_quit_error expect_files
+export -f run fail expect_save_error expect_quit_error expect_files cannot_save
 
 # Read-only: lev1.map and auto.map on a file system mounted read-only.
 drive="$work/ro"
@@ -56,10 +56,13 @@ read_only_case='
   cp "$work/old" "$maps/lev1.map"
   cp "$work/old" "$maps/auto.map"
   make_read_only
+  expect_err=$(cannot_save lev1.map "$maps/lev1.map" "$read_only_reason")
   run "$drive" "F1<Enter><Space><Esc>slev1<Enter>" --dump-screen "$work/screen.pgm"
   expect_save_error "read-only"
+  expect_err=$(cannot_save auto.map "$maps/auto.map" "$read_only_reason")
   run "$drive" "F1<Enter><Space><Esc>q<Enter>"
   expect_quit_error "read-only"
+  expect_err=""
   cmp -s "$maps/lev1.map" "$work/old" || fail "read-only: lev1.map changed"
   cmp -s "$maps/auto.map" "$work/old" || fail "read-only: auto.map changed"
   expect_files "read-only" "$maps" "auto.map lev1.map "
@@ -71,6 +74,7 @@ read_only_case='
 '
 if in_namespace; then
   unshare -m --propagation private bash -euo pipefail -c "
+    read_only_reason=\"Read-only file system\"
     make_read_only() { mount -o remount,ro \"\$maps\"; }
     make_writable() { mount -o remount,rw \"\$maps\"; }
     mount -t tmpfs -o size=256k tmpfs \"\$maps\"
@@ -80,6 +84,7 @@ elif [ "$(id -u)" -eq 0 ]; then
   skip "read-only: root, and no mount namespace for a read-only tmpfs"
 else
   bash -euo pipefail -c "
+    read_only_reason=\"Permission denied\"
     make_read_only() { chmod a-w \"\$maps\"; }
     make_writable() { chmod u+w \"\$maps\"; }
     $read_only_case"
@@ -113,6 +118,8 @@ wait "$pid"
 rc=$?
 set -e
 expect_quit_error "missing folder"
+grep -qxF "$(cannot_save auto.map "$maps/auto.map" "No such file or directory")" "$work/err" ||
+  fail "missing folder: no line for the lost autosave: $(tail -n 3 "$work/err")"
 [ ! -e "$maps" ] || fail "missing folder: the folder came back: $(ls -A "$maps")"
 echo "missing folder: removed while saving"
 
@@ -125,10 +132,13 @@ full_case='
   cp "$work/largest" "$maps/big.map"
   cp "$work/old" "$maps/lev1.map"
   leave_8k
+  expect_err=$(cannot_save lev1.map "$maps/lev1.map" "No space left on device")
   run "$drive" "<Esc>l<Enter><Esc>slev1<Enter>" --dump-screen "$work/screen.pgm"
   expect_save_error "full disk"
+  expect_err=$(cannot_save auto.map "$maps/auto.map" "No space left on device")
   run "$drive" "<Esc>l<Enter><Esc>q<Enter>"
   expect_quit_error "full disk"
+  expect_err=""
   cmp -s "$maps/lev1.map" "$work/old" || fail "full disk: lev1.map changed"
   cmp -s "$maps/big.map" "$work/largest" || fail "full disk: big.map changed"
   expect_files "full disk" "$maps" "$(ls -A "$maps" | grep "^\.filler" | tr "\n" " ")big.map lev1.map "

@@ -105,6 +105,13 @@ TEST_F(DosFilesTest, RejectsWhatDosRejects) {
       "c:\\zeb\\zeb\\eigene\\a\"b.map",
       "c:\\zeb\\zeb\\eigene\\a\001b.map",  // a control code
       "c:\\zeb\\z?b\\eigene\\a.map",       // a wildcard in a folder
+      "c:\\zeb\\zeb\\eigene\\con.map",     // device names, any case, any extension
+      "c:\\zeb\\zeb\\eigene\\NUL",
+      "c:\\zeb\\zeb\\eigene\\Aux.txt",
+      "c:\\zeb\\zeb\\eigene\\prn.map",
+      "c:\\zeb\\zeb\\eigene\\COM1.map",
+      "c:\\zeb\\zeb\\eigene\\lpt9.map",
+      "c:\\con\\a.map",  // a device as a folder
   };
   for (const char* path : rejected) {
     EXPECT_FALSE(ResolveDosPath(path)) << path;
@@ -193,6 +200,32 @@ TEST_F(DosFilesTest, FailedWritesLeaveTheOldFileAndNoTrace) {
   EXPECT_EQ(FolderEntries(drive.Maps()),
             (std::vector<std::string>{"folder.map", "keep.map", "ro.map"}));
   EXPECT_FALSE(fs::exists(drive.Root() / "zeb" / "zeb" / "nothere"));
+}
+
+TEST_F(DosFilesTest, FailedWritesTellTheHostPathAndTheReason) {
+  WriteBytes(drive.Maps() / "ro.map", "read-only map");
+  fs::permissions(drive.Maps() / "ro.map", fs::perms::owner_read);
+  fs::create_directory(drive.Maps() / "folder.map");
+  const std::string maps = drive.Maps().string();
+  struct Case {
+    const char* dos_path;
+    std::string host_path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"c:\\zeb\\zeb\\eigene\\con.map", "", "not a name DOS accepts"},
+      {"c:\\zeb\\zeb\\eigene\\ro.map", maps + "/ro.map", "the file is read-only"},
+      {"c:\\zeb\\zeb\\eigene\\folder.map", maps + "/folder.map", "Is a directory"},
+      {"c:\\zeb\\zeb\\nothere\\a.map", drive.Root().string() + "/zeb/zeb/nothere/a.map",
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    DosFileWriter file(c.dos_path);
+    file.Write("0 ");
+    EXPECT_FALSE(file.Commit()) << c.dos_path;
+    EXPECT_EQ(file.HostPath(), c.host_path) << c.dos_path;
+    EXPECT_EQ(file.FailureReason(), c.reason) << c.dos_path;
+  }
 }
 
 TEST_F(DosFilesTest, ReaderDeliversEveryByteThenNothing) {

@@ -21,14 +21,19 @@ end_of_cases() {
 # The map file text of a Python list of 1920 cell values, e.g. '[0] * 1920'.
 map_of() { python3 -c 'import sys; print("".join(f"{v} " for v in eval(sys.argv[1])), end="")' "$1"; }
 
+# The line of a failed save of NAME in the maps folder, host file HOST (none
+# for a name DOS rejects), for REASON: cannot_save NAME HOST REASON.
+cannot_save() { echo "zeb-editor: cannot save c:\\zeb\\zeb\\eigene\\$1${2:+ ($2)}: $3"; }
+
 # N empty fields of a map file.
 zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
 
 # run DRIVE KEYS [options...]: runs the headless editor on the key script KEYS
 # with drive C in DRIVE and sets rc. The key script, standard output and
 # standard error live in $io (default $work), where a screen.pgm or text dump
-# of an earlier run is removed first. Runs as $as_user when set. Anything on
-# standard error but the line of a script that ran out fails the test.
+# of an earlier run is removed first. Runs as $as_user when set. Standard
+# error must hold $expect_err and nothing else, besides the line of a script
+# that ran out.
 run() {
   local io=${io:-$work}
   printf '%s' "$2" > "$io/keys"
@@ -39,10 +44,12 @@ run() {
   ${as_user:-} "$editor" --headless --keys "$io/keys" --drive-c "$drive" "$@" > "$io/out" 2> "$io/err"
   rc=$?
   set -e
-  # A script that runs out says so; nothing else may reach standard error.
-  if [ "$rc" -eq 3 ]; then
-    [ "$(cat "$io/err")" = "zeb-editor: the key script ran out" ] || fail "stderr: $(cat "$io/err")"
-  else
-    [ ! -s "$io/err" ] || fail "stderr: $(cat "$io/err")"
-  fi
+  # Besides the line of a script that runs out, standard error holds exactly
+  # $expect_err (nothing unless the caller sets it).
+  local told
+  told=$(cat "$io/err")
+  [ "$rc" -ne 3 ] || told=$(grep -vx 'zeb-editor: the key script ran out' <<< "$told" || true)
+  [ "$rc" -ne 3 ] || [ "$(tail -n 1 "$io/err")" = "zeb-editor: the key script ran out" ] ||
+    fail "stderr of a script that ran out: $(cat "$io/err")"
+  [ "$told" = "${expect_err:-}" ] || fail "stderr: '$told', expected '${expect_err:-}'"
 }

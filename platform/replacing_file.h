@@ -1,0 +1,45 @@
+// A host file written as a whole new version: the bytes go into a temporary
+// file beside the target (its name starts with a dot, so the load list never
+// shows it), which Commit syncs and renames over the target in one step, then
+// syncs the folder. Until then the target is untouched; a version that is
+// never committed leaves no trace. Used by the DOS file writer (the maps) and
+// by the hosts' dumps and pictures.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class ReplacingFile {
+ public:
+  // Opens the temporary file. `mode` is the new file's permission bits
+  // (before the umask); an existing target's own bits win over it.
+  explicit ReplacingFile(std::string target, unsigned mode = 0666);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Appends the bytes; false once any step has failed.
+  bool Write(std::string_view bytes);
+  // Syncs, closes and renames the file over the target. False when this or an
+  // earlier step failed; then the temporary file is gone and the target is as
+  // it was.
+  bool Commit();
+
+  const std::string& Target() const { return target_; }
+  // The system's reason (strerror) of the first step that failed.
+  std::string FailureReason() const;
+
+ private:
+  bool Fail();
+  void Discard();
+
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;  // errno of the first failure, 0 while none
+};
+
+}  // namespace platform
