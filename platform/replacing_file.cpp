@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 ReplacingFile::ReplacingFile(std::string target, unsigned mode) : target_(std::move(target)) {
   struct stat existing {};
   const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+  // A device or a pipe (/dev/stdout, /dev/null) is written into, never
+  // replaced by a file of ours.
+  if (replaces && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) error_ = errno;
+    return;
+  }
   const fs::path target_path(target_);
   const std::string stem = "." + target_path.filename().string() + "." + std::to_string(::getpid());
   for (int attempt = 0; fd_ < 0; ++attempt) {
@@ -49,7 +56,13 @@ bool ReplacingFile::Write(std::string_view bytes) {
 }
 
 bool ReplacingFile::Commit() {
-  if (fd_ < 0 || ::fsync(fd_) != 0) return Fail();
+  if (fd_ < 0) return Fail();
+  if (temporary_.empty()) {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || Fail();
+  }
+  if (::fsync(fd_) != 0) return Fail();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail();

@@ -2,8 +2,9 @@
 // file beside the target (its name starts with a dot, so the load list never
 // shows it), which Commit syncs and renames over the target in one step, then
 // syncs the folder. Until then the target is untouched; a version that is
-// never committed leaves no trace. Used by the DOS file writer (the maps) and
-// by the hosts' dumps and pictures.
+// never committed leaves no trace. A target that is a device or a pipe
+// (/dev/stdout) is written straight into instead. Used by the DOS file writer
+// (the maps) and by the hosts' dumps and pictures.
 #pragma once
 
 #include <cstddef>

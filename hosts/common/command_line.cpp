@@ -56,7 +56,7 @@ bool TakeKeys(std::string_view value, Options& options, std::string&) {
 }
 
 bool TakeDumpScreen(std::string_view value, Options& options, std::string& error) {
-  if (!IsScreenDumpName(std::string(value))) {
+  if (ScreenDumpFormatOf(std::string(value)) == ScreenDumpFormat::None) {
     error = "--dump-screen needs a file ending in .pgm or .png, not '" + std::string(value) + "'";
     return false;
   }
@@ -126,13 +126,15 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
   return options;
 }
 
-bool IsScreenDumpName(const std::string& file) {
+ScreenDumpFormat ScreenDumpFormatOf(const std::string& file) {
   const auto dot = file.rfind('.');
-  if (dot == std::string::npos) return false;
+  if (dot == std::string::npos) return ScreenDumpFormat::None;
   std::string ext = file.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".pgm" || ext == ".png";
+  if (ext == ".pgm") return ScreenDumpFormat::Pgm;
+  if (ext == ".png") return ScreenDumpFormat::Png;
+  return ScreenDumpFormat::None;
 }
 
 std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {

@@ -1,50 +1,48 @@
 #include "hosts/common/dumps.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "hosts/common/command_line.h"
 #include "hosts/common/png_writer.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
+#include "platform/process.h"
+#include "platform/replacing_file.h"
 #include "platform/report.h"
 
 namespace platform {
 namespace {
 
-std::string LowerExtension(const std::string& file) {
-  const auto dot = file.rfind('.');
-  if (dot == std::string::npos) return "";
-  std::string ext = file.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
+constexpr std::size_t ScreenPixels = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
 bool Report(const std::string& reason) {
   ReportError(reason);
   return false;
 }
 
+// The file as a whole, in one step: a dump that cannot be written completely
+// leaves an existing file of that name as it was.
+bool WriteWhole(const std::string& file, std::string_view bytes) {
+  ReplacingFile out(file);
+  if (out.Write(bytes) && out.Commit()) return true;
+  return Report("cannot write " + file + ": " + out.FailureReason());
+}
+
 bool WritePgm(const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << "P5\n" << ScreenWidth << ' ' << ScreenHeight << "\n15\n";
-  out.write(reinterpret_cast<const char*>(FrameBuffer()), ScreenWidth * ScreenHeight);
-  out.flush();
-  if (!out) return Report(file + ": " + std::strerror(errno));
-  return true;
+  std::string bytes =
+      "P5\n" + std::to_string(ScreenWidth) + ' ' + std::to_string(ScreenHeight) + "\n15\n";
+  bytes.append(reinterpret_cast<const char*>(FrameBuffer()), ScreenPixels);
+  return WriteWhole(file, bytes);
 }
 
 }  // namespace
 
 bool WriteScreenDump(const std::string& file) {
-  if (LowerExtension(file) == ".pgm") return WritePgm(file);
-  std::vector<std::uint8_t> pixels(FrameBuffer(), FrameBuffer() + ScreenWidth * ScreenHeight);
+  if (ScreenDumpFormatOf(file) == ScreenDumpFormat::Pgm) return WritePgm(file);
+  std::vector<std::uint8_t> pixels(FrameBuffer(), FrameBuffer() + ScreenPixels);
   std::string error;
   if (!WritePalettePng(file, ScreenWidth, ScreenHeight, pixels, error)) return Report(error);
   return true;
@@ -56,22 +54,27 @@ bool WriteTextDump(const std::string& file) {
   for (int row = 0; row < TextRows; ++row) {
     std::string line;
     for (int col = 0; col < TextColumns; ++col)
-      line += static_cast<char>(screen[row * TextColumns + col].character);
+      line +=
+          static_cast<char>(screen[static_cast<std::size_t>(row * TextColumns + col)].character);
     line.erase(line.find_last_not_of(' ') + 1);
     // Codes 0..31 show as their screen symbols, like every other code.
     for (char c : line) AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
     text += '\n';
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out) return Report(file + ": " + std::strerror(errno));
-  return true;
+  return WriteWhole(file, text);
 }
 
-void WriteRequestedDumps(const DumpRequest& request) {
-  if (!request.screen_file.empty()) WriteScreenDump(request.screen_file);
-  if (!request.text_file.empty()) WriteTextDump(request.text_file);
+bool WriteRequestedDumps(const DumpRequest& request) {
+  bool written = true;
+  if (!request.screen_file.empty()) written = WriteScreenDump(request.screen_file) && written;
+  if (!request.text_file.empty()) written = WriteTextDump(request.text_file) && written;
+  return written;
+}
+
+int ExitAfterDumps(const DumpRequest& request, int exit_code) {
+  const bool written = WriteRequestedDumps(request);
+  if (!written && (exit_code == ExitOk || exit_code == ExitScriptEnded)) return ExitDumpFailed;
+  return exit_code;
 }
 
 }  // namespace platform

@@ -2,71 +2,109 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <new>
+#include <string_view>
 
-#include "hosts/common/stdio_file.h"
 #include "platform/colours.h"
+#include "platform/replacing_file.h"
 
 namespace platform {
 namespace {
 
-struct PngWriteStruct {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~PngWriteStruct() { png_destroy_write_struct(&png, &info); }
+// What the encoder hands back through libpng's user pointers: the bytes of
+// the file, and libpng's complaint when it gives up.
+struct PngOutput {
+  std::string bytes;
+  std::string error;
 };
 
-}  // namespace
+// Called from inside libpng, which no exception may cross.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (!out->error.empty()) return;
+  try {
+    out->bytes.append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    out->error = "out of memory";
+  }
+}
 
-bool WritePalettePng(const std::string& file, int width, int height,
-                     const std::vector<std::uint8_t>& pixels, std::string& error, int zlib_level) {
-  const StdioFile out = OpenStdioFile(file, "wb");
-  if (!out) {
-    error = file + ": " + std::strerror(errno);
+void NoFlush(png_structp) {}
+
+[[noreturn]] void GiveUp(png_structp png, png_const_charp message) {
+  static_cast<PngOutput*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+// Warnings would only go to standard error beside our own line.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Two colour numbers a byte, the left one in the high nibble, row after row.
+std::vector<png_byte> PackedRows(int width, int height, const std::vector<std::uint8_t>& pixels) {
+  const auto columns = static_cast<std::size_t>(width);
+  const std::size_t stride = (columns + 1) / 2;
+  std::vector<png_byte> rows(stride * static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    const std::uint8_t* from = pixels.data() + y * columns;
+    png_byte* to = rows.data() + y * stride;
+    for (std::size_t x = 0; x + 1 < columns; x += 2)
+      to[x / 2] = static_cast<png_byte>((from[x] << 4) | (from[x + 1] & 15));
+    if (columns % 2) to[stride - 1] = static_cast<png_byte>(from[columns - 1] << 4);
+  }
+  return rows;
+}
+
+// The PNG encoding of the packed rows into `out`. libpng leaves through
+// longjmp on an error, so everything that owns memory lives with the caller:
+// from setjmp on, this frame holds plain values only.
+bool EncodePng(PngOutput& out, int width, int height, const png_byte* rows, int zlib_level) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, GiveUp, IgnoreWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    out.error = "libpng could not start";
     return false;
   }
-  PngWriteStruct writer;
-  writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!writer.png) {
-    error = "libpng could not start";
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
     return false;
   }
-  writer.info = png_create_info_struct(writer.png);
-  if (!writer.info || setjmp(png_jmpbuf(writer.png))) {
-    error = file + ": libpng could not write the picture";
-    return false;
-  }
-  png_init_io(writer.png, out.get());
-  png_set_compression_level(writer.png, zlib_level);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_compression_level(png, zlib_level);
   // Row filters do not help pictures of palette indices; without them zlib
   // has less to try and the files come out no larger.
-  png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width),
-               static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (std::size_t i = 0; i < VgaColours.size(); ++i) {
     palette[i].red = static_cast<png_byte>(VgaColours[i] >> 16);
     palette[i].green = static_cast<png_byte>(VgaColours[i] >> 8);
     palette[i].blue = static_cast<png_byte>(VgaColours[i]);
   }
-  png_set_PLTE(writer.png, writer.info, palette, 16);
-  png_write_info(writer.png, writer.info);
-  // Two colour numbers a byte, the left one in the high nibble.
-  const auto columns = static_cast<std::size_t>(width);
-  std::vector<png_byte> row((columns + 1) / 2);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * columns;
-    for (std::size_t x = 0; x + 1 < columns; x += 2)
-      row[x / 2] = static_cast<png_byte>((from[x] << 4) | (from[x + 1] & 15));
-    if (columns % 2) row.back() = static_cast<png_byte>(from[columns - 1] << 4);
-    png_write_row(writer.png, row.data());
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
+  for (int y = 0; y < height; ++y) png_write_row(png, rows + static_cast<std::size_t>(y) * stride);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out.error.empty();
+}
+
+}  // namespace
+
+bool WritePalettePng(const std::string& file, int width, int height,
+                     const std::vector<std::uint8_t>& pixels, std::string& error, int zlib_level) {
+  const std::vector<png_byte> rows = PackedRows(width, height, pixels);
+  PngOutput out;
+  if (!EncodePng(out, width, height, rows.data(), zlib_level)) {
+    error = "cannot write " + file + ": " + out.error;
+    return false;
   }
-  png_write_end(writer.png, writer.info);
-  if (std::fflush(out.get()) != 0) {
-    error = file + ": " + std::strerror(errno);
+  ReplacingFile picture(file);
+  if (!picture.Write(out.bytes) || !picture.Commit()) {
+    error = "cannot write " + file + ": " + picture.FailureReason();
     return false;
   }
   return true;

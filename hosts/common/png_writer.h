@@ -13,8 +13,10 @@ namespace platform {
 constexpr int DefaultPngLevel = -1;
 constexpr int FastestPngLevel = 1;
 
-// `pixels` holds width x height colour numbers, row after row. On failure
-// returns false and sets `error` to a one-line reason.
+// `pixels` holds width x height colour numbers, row after row. The file is
+// replaced in one step (replacing_file.h): a picture that cannot be written
+// whole leaves an existing file of that name as it was. On failure returns
+// false and sets `error` to a one-line reason that names the file.
 bool WritePalettePng(const std::string& file, int width, int height,
                      const std::vector<std::uint8_t>& pixels, std::string& error,
                      int zlib_level = DefaultPngLevel);

@@ -23,13 +23,13 @@ bool Blinks(std::uint8_t attribute) {
 }
 
 // Paints the cell in column `column`, row `row` into the 640 x 400 picture.
-void RenderCell(const TextCell& cell, int column, int row, bool blink_visible,
+void RenderCell(const TextCell& cell, std::size_t column, std::size_t row, bool blink_visible,
                 std::vector<std::uint8_t>& pixels) {
   const bool glyph_shown = !Blinks(cell.attribute) || blink_visible;
   const auto& glyph = Font8x16[cell.character];
   const std::uint8_t fg = Foreground(cell.attribute);
   const std::uint8_t bg = Background(cell.attribute);
-  for (int y = 0; y < GlyphHeight; ++y) {
+  for (std::size_t y = 0; y < GlyphHeight; ++y) {
     std::uint8_t* line = &pixels[(row * GlyphHeight + y) * TextImageWidth + column * GlyphWidth];
     for (int x = 0; x < GlyphWidth; ++x)
       line[x] = glyph_shown && (glyph[y] & (0x80 >> x)) ? fg : bg;
@@ -41,8 +41,8 @@ void RenderCell(const TextCell& cell, int column, int row, bool blink_visible,
 void RenderTextScreen(const TextScreen& screen, bool blink_visible,
                       std::vector<std::uint8_t>& pixels) {
   pixels.resize(TextImageWidth * TextImageHeight);
-  for (int row = 0; row < TextRows; ++row)
-    for (int column = 0; column < TextColumns; ++column)
+  for (std::size_t row = 0; row < TextRows; ++row)
+    for (std::size_t column = 0; column < TextColumns; ++column)
       RenderCell(screen[row * TextColumns + column], column, row, blink_visible, pixels);
 }
 

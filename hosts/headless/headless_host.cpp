@@ -25,9 +25,9 @@ KeyPress HeadlessHost::WaitForKey() {
 }
 
 void HeadlessHost::EndProcess(int exit_code) {
-  WriteRequestedDumps(dumps_);
+  const int code = ExitAfterDumps(dumps_, exit_code);
   std::fflush(stdout);
-  std::exit(exit_code);
+  std::exit(code);
 }
 
 }  // namespace platform

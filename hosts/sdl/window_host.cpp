@@ -250,14 +250,14 @@ void WindowHost::EndOnRequest() {
 }
 
 void WindowHost::EndProcess(int exit_code) {
-  WriteRequestedDumps(dumps_);
+  const int code = ExitAfterDumps(dumps_, exit_code);
   std::fflush(stdout);
   // Without a display, SDL's teardown would wait for ever on the dead
   // connection: the process ends without it and without destructors.
-  if (display_lost_) std::_Exit(exit_code);
+  if (display_lost_) std::_Exit(code);
   // SDL goes before exit, while the libraries it uses are still all there.
   Shutdown();
-  std::exit(exit_code);
+  std::exit(code);
 }
 
 // The display went away under the editor: the map is kept as a closed window
