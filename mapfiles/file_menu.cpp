@@ -10,10 +10,12 @@
 #include "mapfiles/map_file.h"
 #include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/drive.h"
 #include "platform/graph.h"
 #include "platform/process.h"
+#include "platform/report.h"
 
 namespace mapfiles {
 
@@ -25,6 +27,8 @@ using platform::WaitKey;
 namespace {
 
 constexpr char AutosaveName[] = "auto.map";
+// Where the autosave before the last one is kept.
+constexpr char PreviousAutosaveName[] = "autoalt.map";
 constexpr char MapExtension[] = ".map";
 
 constexpr char MenuPrompt[] = "(N)eu / (S)peichern / (L)aden / (A)utosave laden / (Q)uit ?";
@@ -187,8 +191,26 @@ void ClearPromptLine() {
   WriteTextAt(PromptTextX, editor::PromptLineY, std::string(PromptLineLength, ' '));
 }
 
+namespace {
+
+// Before auto.map is replaced by another map, the map in it is kept as
+// autoalt.map, so that quitting without loading it never loses the last
+// session's work. When it cannot be kept, auto.map is not replaced either.
+bool KeepPreviousAutosave(const std::string& new_text) {
+  if (CompareFileText(AutosavePath, new_text) != FileContent::Different) return true;
+  const std::string kept_path = std::string(platform::MapsFolder) + PreviousAutosaveName;
+  WriteFailure failure;
+  if (CopyFile(AutosavePath, kept_path, &failure)) return true;
+  const std::string where = failure.host_path.empty() ? "" : " (" + failure.host_path + ")";
+  platform::ReportError("cannot keep the previous autosave as " + platform::Cp437ToUtf8(kept_path) +
+                        where + ": " + failure.reason);
+  return false;
+}
+
+}  // namespace
+
 bool SaveAutosave() {
-  return SaveMapFile(AutosavePath);
+  return KeepPreviousAutosave(MapFileText(MapGrid)) && SaveMapFile(AutosavePath);
 }
 
 void AutosaveOnClose() {

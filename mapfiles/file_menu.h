@@ -19,8 +19,10 @@ extern const std::string AutosavePath;
 void FileMenu();
 // Writes 59 blanks over the prompt line's texts at (150, 325).
 void ClearPromptLine();
-// The quit command's first step: MapGrid into the autosave. False when the
-// file could not be written.
+// The quit command's first step: MapGrid into the autosave, after the map
+// auto.map held, when it is another, has been kept as autoalt.map. False
+// (with a line on standard error) when either could not be written; auto.map
+// is then as it was.
 bool SaveAutosave();
 // Registered as the host's close handler: the autosave, as on quitting; when
 // it fails the process ends with exit code 1.

@@ -60,16 +60,45 @@ class NumberReader {
 
 }  // namespace
 
-bool WriteMapFile(const std::string& path, const editor::Grid& grid, WriteFailure* failure) {
-  platform::DosFileWriter file(path);
+std::string MapFileText(const editor::Grid& grid) {
+  std::string text;
+  text.reserve(LongestMapFile);
   for (const std::int16_t cell : grid) {
     char field[8];
     char* end = std::to_chars(field, field + sizeof field - 1, cell).ptr;
     *end++ = NumberEnd;
-    file.Write(std::string_view(field, static_cast<std::size_t>(end - field)));
+    text.append(field, end);
   }
+  return text;
+}
+
+bool WriteMapFile(const std::string& path, const editor::Grid& grid, WriteFailure* failure) {
+  platform::DosFileWriter file(path);
+  file.Write(MapFileText(grid));
   if (file.Commit()) return true;
   if (failure) *failure = {file.HostPath(), file.FailureReason()};
+  return false;
+}
+
+FileContent CompareFileText(const std::string& path, std::string_view text) {
+  platform::DosFileReader file(path);
+  if (!file.Opened()) return FileContent::Missing;
+  for (const char expected : text) {
+    const auto byte = file.ReadByte();
+    if (!byte || *byte != static_cast<std::uint8_t>(expected)) return FileContent::Different;
+  }
+  return file.ReadByte() ? FileContent::Different : FileContent::Same;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, WriteFailure* failure) {
+  platform::DosFileReader in(from);
+  platform::DosFileWriter out(to);
+  while (const auto byte = in.ReadByte())
+    out.Write(std::string_view(reinterpret_cast<const char*>(&*byte), 1));
+  if (in.Opened() && out.Commit()) return true;
+  if (failure)
+    *failure = {out.HostPath(),
+                in.Opened() ? out.FailureReason() : "cannot read " + platform::Cp437ToUtf8(from)};
   return false;
 }
 

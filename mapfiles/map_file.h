@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/editor_state.h"
 
@@ -30,6 +31,9 @@ constexpr char NumberEnd = ' ';
 // The longest file the writer makes: every cell "-32768 ".
 constexpr std::size_t LongestMapFile = 7 * editor::MapCells;
 
+// The text the writer puts in a map file for the grid.
+std::string MapFileText(const editor::Grid& grid);
+
 // Where and why a map file could not be written.
 struct WriteFailure {
   std::string host_path;  // the host file of the DOS path; empty when DOS rejects the path
@@ -48,6 +52,14 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid,
 // of characters that is no number makes its cell and every later cell 0. A
 // missing or unreadable file gives an empty map.
 void ReadMapFile(const std::string& path, editor::Grid& grid);
+
+// Whether the file holds exactly this text.
+enum class FileContent { Missing, Same, Different };
+FileContent CompareFileText(const std::string& path, std::string_view text);
+
+// Copies the file, byte for byte, replacing `to` in one step; false with the
+// failure told when it cannot (then `to` is as it was).
+bool CopyFile(const std::string& from, const std::string& to, WriteFailure* failure);
 
 // WriteMapFile of MapGrid. A failure also gets one line on standard error
 // naming the DOS path, the host path and the reason.

@@ -3,7 +3,8 @@
 # dies, the map file on disk is the complete old map or the complete new one,
 # byte for byte, never anything between. Two loops: S saving one name over
 # and over, alternating the largest map (13440 bytes) and a small one (3840
-# bytes), and the autosave of Q, one per process. A kill inside a save leaves
+# bytes), and the autosave of Q, one per process, with the autosave before it
+# kept as autoalt.map. A kill inside a save leaves
 # its temporary file (a dot name); the editor must still save and list the
 # maps as before with such a file in the folder.
 set -euo pipefail
@@ -74,34 +75,47 @@ done
 echo "save loop: $trials kills in a ${seconds} s run, $inside inside a save; x.map always complete (${!seen[*]})"
 
 # The autosave, one Q per process: load the largest or the small map, quit.
-# With auto.map in the folder the list is auto.map, big.map, small.map.
-printf '<Esc>l<Down><Enter><Esc>q<Enter>' > "$work/quit_largest"
-printf '<Esc>l<Down><Down><Enter><Esc>q<Enter>' > "$work/quit_small"
+# Each quit replaces auto.map with the other map and first keeps the one it
+# held as autoalt.map. With both in the folder the list is auto.map,
+# autoalt.map, big.map, small.map. After every kill each file is a whole map,
+# and together they are a state some moment of the quit had: nothing kept
+# yet, the old autosave kept, or the new one written beside the kept one.
+printf '<Esc>l<Down><Down><Enter><Esc>q<Enter>' > "$work/quit_largest"
+printf '<Esc>l<Down><Down><Down><Enter><Esc>q<Enter>' > "$work/quit_small"
 cp "$work/old" "$maps/auto.map"
+cp "$work/old" "$maps/autoalt.map"
 seconds=$(timed_run "$work/quit_largest")
 [ "$(which_map "$maps/auto.map")" = largest ] || fail "autosave: an uninterrupted run left $(which_map "$maps/auto.map")"
+[ "$(which_map "$maps/autoalt.map")" = old ] || fail "autosave: the run kept $(which_map "$maps/autoalt.map")"
 inside=0
 changed=0
 trials=120
 for ((t = 0; t < trials; t++)); do
   before=$(which_map "$maps/auto.map")
-  script=quit_largest
-  [ "$before" = largest ] && script=quit_small
+  kept_before=$(which_map "$maps/autoalt.map")
+  script=quit_largest new=largest
+  [ "$before" = largest ] && script=quit_small new=small
   run_killed "$work/$script" "$seconds"
   found=$(which_map "$maps/auto.map")
+  kept=$(which_map "$maps/autoalt.map")
   [ "$found" != torn ] || fail "autosave: kill $t left a torn auto.map of $(wc -c < "$maps/auto.map") bytes"
+  [ "$kept" != torn ] || fail "autosave: kill $t left a torn autoalt.map of $(wc -c < "$maps/autoalt.map") bytes"
+  case "$found/$kept" in
+    "$before/$kept_before" | "$before/$before" | "$new/$before") ;;
+    *) fail "autosave: kill $t left auto.map $found and autoalt.map $kept (before: $before and $kept_before)" ;;
+  esac
   [ "$found" = "$before" ] || changed=$((changed + 1))
   if [ "$(temporaries)" -gt 0 ]; then inside=$((inside + 1)); fi
   find "$maps" -maxdepth 1 -name '.*' -delete
 done
 [ "$changed" -gt 0 ] && [ "$changed" -lt "$trials" ] ||
   fail "autosave: $changed of $trials kills came after the save; the kills missed the save"
-echo "autosave: $trials kills in ${seconds} s runs, $inside inside the save, $changed after it; auto.map always complete"
+echo "autosave: $trials kills in ${seconds} s runs, $inside inside a write, $changed after it; auto.map and autoalt.map always complete"
 
 # A temporary file left by a kill changes nothing: it is not listed (the
 # first entry is still big.map) and saving beside it works.
 printf 'torn' > "$maps/.x.map.1.0.tmp"
-rm -f "$maps/auto.map"
+rm -f "$maps/auto.map" "$maps/autoalt.map"
 printf '<Esc>l<Enter><Esc>sx<Enter><Esc>q<Enter>' > "$work/after"
 set +e
 "$editor" --headless --keys "$work/after" --drive-c "$work/c" > /dev/null 2>&1

@@ -45,7 +45,7 @@ expect_files() {
 }
 in_namespace() { [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2> /dev/null; }
 export editor src work
-export -f run fail expect_save_error expect_quit_error expect_files cannot_save
+export -f run fail expect_save_error expect_quit_error expect_files cannot_save cannot_keep
 
 # Read-only: lev1.map and auto.map on a file system mounted read-only.
 drive="$work/ro"
@@ -59,7 +59,8 @@ read_only_case='
   expect_err=$(cannot_save lev1.map "$maps/lev1.map" "$read_only_reason")
   run "$drive" "F1<Enter><Space><Esc>slev1<Enter>" --dump-screen "$work/screen.pgm"
   expect_save_error "read-only"
-  expect_err=$(cannot_save auto.map "$maps/auto.map" "$read_only_reason")
+  # auto.map holds another map: keeping it as autoalt.map fails first.
+  expect_err=$(cannot_keep "$maps/autoalt.map" "$read_only_reason")
   run "$drive" "F1<Enter><Space><Esc>q<Enter>"
   expect_quit_error "read-only"
   expect_err=""

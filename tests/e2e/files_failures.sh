@@ -93,7 +93,8 @@ else
   expect_err=$(cannot_save lev1.map "$maps/lev1.map" "Permission denied")
   run "$drive" '<Esc>N<Esc>slev1<Enter>' --dump-screen "$work/io/screen.pgm"
   expect_save_message "read-only folder"
-  expect_err=$(cannot_save auto.map "$maps/auto.map" "Permission denied")
+  # auto.map holds another map: keeping it as autoalt.map fails first.
+  expect_err=$(cannot_keep "$maps/autoalt.map" "Permission denied")
   run "$drive" '<Esc>N<Esc>q<Enter>' --dump-text "$work/io/text"
   expect_failed_quit "read-only folder"
   expect_err=""
@@ -108,7 +109,7 @@ drive="$work/full"
 maps="$drive/zeb/zeb/eigene"
 mkdir -p "$maps"
 export editor work maps drive src
-export -f run fail expect_failed_quit expect_save_message cannot_save
+export -f run fail expect_failed_quit expect_save_message cannot_save cannot_keep
 if unshare -m --propagation private true 2> /dev/null; then
   unshare -m --propagation private bash -euo pipefail -c '
     mount -t tmpfs -o size=64k tmpfs "$maps"
@@ -118,7 +119,7 @@ if unshare -m --propagation private true 2> /dev/null; then
     expect_err=$(cannot_save lev1.map "$maps/lev1.map" "No space left on device")
     run "$drive" "<Esc>N<Esc>slev1<Enter>" --dump-screen "$work/io/screen.pgm"
     expect_save_message "full disk"
-    expect_err=$(cannot_save auto.map "$maps/auto.map" "No space left on device")
+    expect_err=$(cannot_keep "$maps/autoalt.map" "No space left on device")
     run "$drive" "<Esc>N<Esc>q<Enter>" --dump-text "$work/io/text"
     expect_failed_quit "full disk"
     cmp -s "$maps/lev1.map" "$work/old" || fail "full disk: lev1.map changed"

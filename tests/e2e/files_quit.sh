@@ -49,4 +49,35 @@ rc=$?
 set -e
 [ "$rc" -eq 3 ] || fail "quit without Enter gave exit $rc"
 [ "$(stat -c %s "$auto")" -eq 3840 ] || fail "auto.map after Q without Enter"
+# Starting and quitting at once keeps last session's map as autoalt.map, and
+# the exit screen says what it always says.
+alt="$work/c/zeb/zeb/eigene/autoalt.map"
+python3 -c 'print("5 " * 1920, end="")' > "$work/last"
+cp "$work/last" "$auto"
+printf '%s' '<Esc>q<Enter>' > "$work/keys"
+"$editor" --headless --keys "$work/keys" --drive-c "$work/c" --dump-text "$work/text2" > /dev/null
+cmp -s "$alt" "$work/last" || fail "autoalt.map does not hold last session's map"
+[ "$(stat -c %s "$auto")" -eq 3840 ] || fail "auto.map is not the empty map"
+sed 's/^tschüss$//' "$work/farewell" > "$work/farewell2"
+cmp -s "$work/text2" "$work/farewell2" || { diff "$work/farewell2" "$work/text2" >&2; fail "the exit screen changed with autoalt.map"; }
+# Quitting again with the same map keeps autoalt.map as it is; another map
+# replaces it with the one auto.map held, and the load list shows it.
+"$editor" --headless --keys "$work/keys" --drive-c "$work/c" > /dev/null
+cmp -s "$alt" "$work/last" || fail "a quit with the same map replaced autoalt.map"
+printf '%s' 'F1<Enter><Space><Esc>q<Enter>' > "$work/keys"
+"$editor" --headless --keys "$work/keys" --drive-c "$work/c" > /dev/null
+[ "$(stat -c %s "$alt")" -eq 3840 ] || fail "autoalt.map is not the empty map of the quit before"
+printf '%s' '<Esc>l<Down><Enter>' > "$work/keys"
+set +e
+"$editor" --headless --keys "$work/keys" --drive-c "$work/c" --dump-text "$work/list" \
+  --dump-screen "$work/list.pgm" > /dev/null 2>&1
+set -e
+python3 - "$work/list.pgm" <<'PY' || fail "the empty map of autoalt.map was not loaded from the list"
+import sys
+data = open(sys.argv[1], "rb").read()
+pixels = data[len(data) - 640 * 480:]
+# Cell (0, 0) holds type 1 in auto.map, nothing in autoalt.map: its inside
+# is black once the second entry is loaded.
+sys.exit(0 if all(pixels[y * 640 + x] == 0 for y in range(2, 9) for x in range(2, 9)) else 1)
+PY
 echo "quit: all passed"

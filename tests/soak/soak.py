@@ -140,6 +140,11 @@ class Model:
             self.current = 0
             self.grid = self.load("auto.map")
         elif c == "q":
+            # The autosave before is kept as autoalt.map when it held another map.
+            before = self.files.get("auto.map")
+            if before is not None and before[1] != self.grid:
+                real = self.files.get("autoalt.map", ("autoalt.map", None))[0]
+                self.files["autoalt.map"] = (real, list(before[1]))
             self.save("auto.map")
             while self.key() != ENTER:
                 pass

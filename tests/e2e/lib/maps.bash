@@ -25,6 +25,12 @@ map_of() { python3 -c 'import sys; print("".join(f"{v} " for v in eval(sys.argv[
 # for a name DOS rejects), for REASON: cannot_save NAME HOST REASON.
 cannot_save() { echo "zeb-editor: cannot save c:\\zeb\\zeb\\eigene\\$1${2:+ ($2)}: $3"; }
 
+# The line of an autosave that could not keep the one before it as
+# autoalt.map (host file HOST) for REASON: cannot_keep HOST REASON.
+cannot_keep() {
+  echo "zeb-editor: cannot keep the previous autosave as c:\\zeb\\zeb\\eigene\\autoalt.map ($1): $2"
+}
+
 # N empty fields of a map file.
 zeros() { for ((i = 0; i < $1; i++)); do printf '0 '; done; }
 
