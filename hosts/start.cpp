@@ -84,6 +84,10 @@ void StartPlatform(int argc, const char* const* argv) {
     std::exit(ExitOk);
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
+  if (!LockDriveFolder(drive))
+    ExitWithError(ExitUsage, "drive C folder " + drive.folder + " (" +
+                                 std::string(OriginName(drive.origin)) +
+                                 ") is in use by another zeb-editor");
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);

@@ -1,5 +1,10 @@
 #include "platform/drive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -53,6 +58,18 @@ std::string DriveFolderProblem(const DriveChoice& choice) {
   // A shell leaves ~ alone after "=" and in quotes.
   if (choice.folder.starts_with('~')) problem += " (~ is not your home folder here)";
   return problem;
+}
+
+bool LockDriveFolder(const DriveChoice& choice) {
+  std::error_code error;
+  if (choice.origin == DriveOrigin::Default)
+    std::filesystem::create_directories(choice.folder, error);
+  // Kept open for the rest of the process: closing it would give the lock up.
+  static int lock_fd = -1;
+  if (lock_fd >= 0) ::close(lock_fd);
+  lock_fd = ::open(choice.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_fd < 0) return true;
+  return ::flock(lock_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
 void SetDriveFolder(const std::string& folder) {

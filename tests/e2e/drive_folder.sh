@@ -65,4 +65,35 @@ grep -qx "Drive C is now: $work/data/zeb/drive_c (the default)" help ||
 # The default folder is made when missing.
 "$editor" --headless --keys keys > /dev/null
 [ -f data/zeb/drive_c/zeb/zeb/eigene/auto.map ] || fail "no autosave on the default drive"
+# One editor a drive: while one runs (here waiting for its key script on a
+# pipe), a second on the same folder, under any name for it, says so and ends
+# with exit 2, touching nothing; the lock goes with the first however it ends.
+mkfifo script
+start_first() {
+  "$editor" --headless --keys - --drive-c "$work/given" < script > /dev/null 2>&1 &
+  first=$!
+  exec 3> script
+  # The first editor holds the lock once it reads its script.
+  for i in $(seq 100); do
+    [ -n "$(find /proc/$first/fd -lname "$work/given" 2> /dev/null)" ] && break
+    sleep 0.05
+  done
+}
+ln -s given also-given
+cp given/zeb/zeb/eigene/auto.map auto_before
+start_first
+expect_refused "zeb-editor: drive C folder $work/given (--drive-c) is in use by another zeb-editor" \
+  "$editor" --headless --keys keys --drive-c "$work/given"
+expect_refused "zeb-editor: drive C folder $work/also-given (\$ZEB_DRIVE_C) is in use by another zeb-editor" \
+  env ZEB_DRIVE_C="$work/also-given" "$editor" --headless --keys keys
+cmp -s given/zeb/zeb/eigene/auto.map auto_before || fail "the refused editors touched the maps"
+exec 3>&-
+wait "$first" || [ $? -eq 3 ] || fail "the first editor ended badly"
+# Its end gave the lock up; so does a kill.
+"$editor" --headless --keys keys --drive-c "$work/given" > /dev/null || fail "no start after the first ended"
+start_first
+kill -KILL "$first"
+wait "$first" 2> /dev/null || true
+exec 3>&-
+"$editor" --headless --keys keys --drive-c "$work/given" > /dev/null || fail "no start after a kill"
 echo "drive folder: ok"
