@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
 #include "platform/graph.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace editor;
-
-constexpr int HighestFieldType = 14;
 
 void ResetScreen() {
   platform::ResetGraphicsDevice();
@@ -26,7 +25,7 @@ void ResetScreen() {
 
 // Every cell holds a field type 1..14 in turn, so every cell draws a picture.
 void FillMap() {
-  for (int i = 0; i < MapCells; ++i)
+  for (std::size_t i = 0; i < MapCells; ++i)
     MapGrid[i] = static_cast<std::int16_t>(1 + i % HighestFieldType);
 }
 
@@ -38,7 +37,7 @@ void FramebufferMemset(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * frame.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.size()));
 }
 BENCHMARK(FramebufferMemset);
 

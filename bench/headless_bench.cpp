@@ -30,9 +30,16 @@ namespace {
 
 constexpr std::size_t ScriptKeys = 200000;
 
+// The whole run's total of `per_iteration` bytes or items each iteration.
+std::int64_t RunTotal(const benchmark::State& state, std::size_t per_iteration) {
+  return state.iterations() * static_cast<std::int64_t>(per_iteration);
+}
+
 std::vector<std::uint8_t> EditingKeys() {
   std::mt19937 random(1);
-  const auto below = [&random](int n) { return static_cast<int>(random() % n); };
+  const auto below = [&random](std::mt19937::result_type n) {
+    return static_cast<int>(random() % n);
+  };
   std::vector<std::uint8_t> keys;
   const auto add = [&keys](std::initializer_list<int> codes) {
     for (int code : codes) keys.push_back(static_cast<std::uint8_t>(code));
@@ -102,7 +109,7 @@ void HeadlessKeysInProcess(benchmark::State& state) {
     }
     platform::SetHost(nullptr);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Script().size()));
+  state.SetItemsProcessed(RunTotal(state, Script().size()));
 }
 BENCHMARK(HeadlessKeysInProcess)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +125,7 @@ const std::string& OneLineScript() {
 void ScanScriptBytes(benchmark::State& state) {
   const std::string& script = OneLineScript();
   for (auto _ : state) benchmark::DoNotOptimize(std::memchr(script.data(), '\n', script.size()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+  state.SetBytesProcessed(RunTotal(state, script.size()));
 }
 BENCHMARK(ScanScriptBytes);
 
@@ -128,7 +135,7 @@ void BM_ParseKeyScript(benchmark::State& state) {
   for (auto _ : state)
     if (platform::ParseKeyScript(script, error)->size() != Script().size())
       state.SkipWithError("the script parsed to other keys");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+  state.SetBytesProcessed(RunTotal(state, script.size()));
 }
 BENCHMARK(BM_ParseKeyScript)->Name("ParseKeyScript")->Unit(benchmark::kMillisecond);
 
@@ -145,7 +152,7 @@ void HeadlessKeysBinary(benchmark::State& state) {
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) state.SkipWithError("the editor failed");
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Script().size()));
+  state.SetItemsProcessed(RunTotal(state, Script().size()));
   std::error_code error;
   fs::remove_all(folder, error);
 }

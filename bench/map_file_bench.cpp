@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t LargestMapBytes = 13440;
 constexpr char LargestMapPath[] = "c:\\zeb\\zeb\\eigene\\largest.map";
 
+// The whole run's total of `per_iteration` bytes or items each iteration.
+std::int64_t RunTotal(const benchmark::State& state, std::size_t per_iteration) {
+  return state.iterations() * static_cast<std::int64_t>(per_iteration);
+}
+
 // A drive folder of its own under $TMPDIR, holding the largest map.
 class BenchDrive {
  public:
@@ -66,7 +71,7 @@ void PlainWrite13440(benchmark::State& state) {
     WriteAll(fd, Drive().Bytes());
     ::close(fd);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargestMapBytes));
+  state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(PlainWrite13440)->UseRealTime();
 
@@ -79,7 +84,7 @@ void PlainRead13440(benchmark::State& state) {
     ::close(fd);
     benchmark::DoNotOptimize(buffer);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargestMapBytes));
+  state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(PlainRead13440)->UseRealTime();
 
@@ -97,7 +102,7 @@ void SyncedReplace13440(benchmark::State& state) {
     ::fsync(folder);
     ::close(folder);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargestMapBytes));
+  state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(SyncedReplace13440)->UseRealTime();
 
@@ -106,7 +111,7 @@ void BM_SaveMapFile(benchmark::State& state) {
   editor::MapGrid.fill(-32768);
   for (auto _ : state)
     if (!mapfiles::SaveMapFile(LargestMapPath)) state.SkipWithError("the save failed");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargestMapBytes));
+  state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(BM_SaveMapFile)->Name("SaveMapFile")->UseRealTime();
 
@@ -117,7 +122,7 @@ void BM_LoadMapFile(benchmark::State& state) {
     benchmark::DoNotOptimize(editor::MapGrid.data());
   }
   if (editor::MapGrid[editor::MapCells - 1] != -32768) state.SkipWithError("the load failed");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargestMapBytes));
+  state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(BM_LoadMapFile)->Name("LoadMapFile")->UseRealTime();
 

@@ -27,7 +27,7 @@ Grid RandomGrid() {
 void BM_ZebmapReadMap(benchmark::State& state) {
   const std::string text = zebmap::MapFileText(RandomGrid());
   for (auto _ : state) benchmark::DoNotOptimize(zebmap::ReadMapBytes(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ZebmapReadMap)->Name("zebmap/ReadMapBytes");
 

@@ -14,6 +14,9 @@
 
 namespace editor {
 
+// The field types are 0..HighestFieldType; any other cell value is no field type.
+constexpr std::int16_t HighestFieldType = 14;
+
 // The colour names of the pictures and icons (platform/colours.h).
 namespace colours = platform::colours;
 

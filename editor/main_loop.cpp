@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
 #include "gfxtext/gfxtext.h"
@@ -31,7 +32,6 @@ constexpr int LastCursorY = 290;
 
 constexpr int FieldNumberEntryX = 300;
 constexpr int PromptLineBottom = 335;
-constexpr int HighestFieldType = 14;
 
 struct StatusWrite {
   int x;
@@ -103,7 +103,8 @@ void ShowStatusLine() {
   SetColor(White);
   WriteNumberAt(CursorXValueX, StatusLineY, CursorX);
   WriteNumberAt(CursorYValueX, StatusLineY, CursorY);
-  WriteNumberAt(StoredTypeValueX, StatusLineY, MapGrid[CursorCellIndex()]);
+  WriteNumberAt(StoredTypeValueX, StatusLineY,
+                MapGrid[static_cast<std::size_t>(CursorCellIndex())]);
   WriteNumberAt(CellIndexValueX, StatusLineY, static_cast<std::int16_t>(CursorCellIndex()));
 }
 

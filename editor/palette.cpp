@@ -146,6 +146,9 @@ void DrawRingFigureIcon(int left) {
 
 using Icon = void (*)(int left);
 
+// One icon for every field type, in type order.
+static_assert(PaletteIconCount == HighestFieldType + 1);
+
 constexpr Icon Icons[PaletteIconCount] = {
     DrawEmptyIcon,         DrawSquaresIcon,      DrawCircleIcon,     DrawSpeckledRedIcon,
     DrawLatticeIcon,       DrawGableIcon,        DrawGoIcon,         DrawTwoCirclesIcon,
@@ -161,7 +164,7 @@ void DrawBand(int bottom) {
 }  // namespace
 
 void DrawFixedScreen() {
-  for (int k = 0; k < PaletteIconCount; ++k) {
+  for (std::size_t k = 0; k < PaletteIconCount; ++k) {
     Icons[k](PaletteIconLeft[k]);
     SetColor(White);
     gfxtext::WriteNumberAt(PaletteIconLeft[k], PaletteNumberY, static_cast<std::int16_t>(k));

@@ -21,6 +21,11 @@ namespace {
 constexpr int MapAreaBottom = MapRows * CellSize;
 constexpr int MapAreaRight = MapColumns * CellSize;
 
+// The map cell under the cursor.
+std::int16_t& CursorCell() {
+  return MapGrid[static_cast<std::size_t>(CursorCellIndex())];
+}
+
 // Screen pixels CursorX + 1..CursorX + 10 by CursorY + 1..CursorY + 10, row by
 // row: the interior and the right and bottom outline of the cursor cell. The
 // left and top outline stay.
@@ -33,8 +38,10 @@ void BlankCursorCell() {
 // the new one; then redraws the map, which puts the cursor on cell (0, 0).
 void ApplyGoRule() {
   const int here = CursorCellIndex();
-  if (GoCellIndex >= 0 && GoCellIndex != here && MapGrid[GoCellIndex] == GoFieldType)
-    MapGrid[GoCellIndex] = 0;
+  if (GoCellIndex >= 0 && GoCellIndex != here) {
+    std::int16_t& before = MapGrid[static_cast<std::size_t>(GoCellIndex)];
+    if (before == GoFieldType) before = 0;
+  }
   GoCellIndex = static_cast<std::int16_t>(here);
   ClearMapArea();
   RedrawMap();
@@ -51,11 +58,11 @@ void DrawCursorFrameAt(int x, int y, int colour) {
 
 void PlaceField() {
   BlankCursorCell();
-  MapGrid[CursorCellIndex()] = CurrentFieldType;
+  CursorCell() = CurrentFieldType;
   DrawPlacedField(CurrentFieldType, CursorX, CursorY);
   if (CurrentFieldType == GoFieldType) ApplyGoRule();
   SetColor(White);
-  WriteNumberAt(StoredTypeValueX, StatusLineY, MapGrid[CursorCellIndex()]);
+  WriteNumberAt(StoredTypeValueX, StatusLineY, CursorCell());
 }
 
 void RedrawMap() {
@@ -68,7 +75,7 @@ void RedrawMap() {
 }
 
 void DrawRedrawnCells(const Grid& grid) {
-  for (int i = 0; i < MapCells; ++i)
+  for (std::size_t i = 0; i < MapCells; ++i)
     DrawRedrawnField(grid[i], static_cast<std::int16_t>(CellSize * (i % MapColumns)),
                      static_cast<std::int16_t>(CellSize * (i / MapColumns)));
 }

@@ -138,9 +138,9 @@ const std::vector<StockMap>& StockMaps() {
   static const std::vector<StockMap> maps = [] {
     Grid types{};
     Grid odd{};
-    for (int i = 0; i < MapCells; ++i) {
+    for (std::size_t i = 0; i < MapCells; ++i) {
       types[i] = static_cast<std::int16_t>(i % 15);
-      odd[i] = static_cast<std::int16_t>(i % 7 == 0 ? -1 : 99 * i);
+      odd[i] = i % 7 == 0 ? std::int16_t{-1} : static_cast<std::int16_t>(99 * i);
     }
     return std::vector<StockMap>{{"LEVEL1.MAP", MapFileBytes(types)},
                                  {"odd.map", MapFileBytes(odd)}};

@@ -68,7 +68,7 @@ std::optional<std::int16_t> RunValue(std::string_view run) {
 Grid ExpectedGrid(std::string_view bytes) {
   Grid grid{};
   std::size_t pos = 0;
-  for (int cell = 0; cell < MapCells; ++cell) {
+  for (std::size_t cell = 0; cell < MapCells; ++cell) {
     while (pos < bytes.size() && IsSeparator(static_cast<unsigned char>(bytes[pos]))) ++pos;
     if (pos == bytes.size() || bytes[pos] == 26) break;
     const std::size_t start = pos;
@@ -92,8 +92,8 @@ std::string ReadHostFile(const std::filesystem::path& path) {
 }
 
 void CheckGrid(const Grid& expected, const char* promise) {
-  for (int i = 0; i < MapCells; ++i)
-    if (MapGrid[i] != expected[i]) Broken(promise, i);
+  for (std::size_t i = 0; i < MapCells; ++i)
+    if (MapGrid[i] != expected[i]) Broken(promise, static_cast<int>(i));
 }
 
 void LoadOverMarker(const char* path) {

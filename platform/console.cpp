@@ -27,6 +27,11 @@ struct Console {
 
 Console console;
 
+// The text screen cell in row `row`, column `column`, both on the screen.
+TextCell& CellAt(int row, int column) {
+  return console.screen[static_cast<std::size_t>(row * TextColumns + column)];
+}
+
 void Mirror(std::uint8_t code) {
   if (!console.mirror || code == CarriageReturn) return;
   std::string utf8;
@@ -40,8 +45,7 @@ void Mirror(std::uint8_t code) {
 
 void ScrollUp() {
   std::copy(console.screen.begin() + TextColumns, console.screen.end(), console.screen.begin());
-  for (int c = 0; c < TextColumns; ++c)
-    console.screen[(TextRows - 1) * TextColumns + c] = TextCell{' ', console.attribute};
+  for (int c = 0; c < TextColumns; ++c) CellAt(TextRows - 1, c) = TextCell{' ', console.attribute};
 }
 
 void NextLine() {
@@ -71,8 +75,7 @@ void PutCode(std::uint8_t code) {
       if (console.column > 0) --console.column;
       return;
     default:
-      console.screen[console.row * TextColumns + console.column] =
-          TextCell{code, console.attribute};
+      CellAt(console.row, console.column) = TextCell{code, console.attribute};
       if (++console.column == TextColumns) {
         console.column = 0;
         NextLine();
@@ -92,8 +95,8 @@ void CheckBreak() {
 }  // namespace
 
 void InitConsole() {
-  console.attribute = static_cast<std::uint8_t>(
-      console.screen[console.row * TextColumns + console.column].attribute & ~BlinkBit);
+  console.attribute =
+      static_cast<std::uint8_t>(CellAt(console.row, console.column).attribute & ~BlinkBit);
 }
 
 std::uint8_t WaitKey() {

@@ -101,7 +101,7 @@ std::optional<std::uint8_t> CtrlLetterCode(char letter) {
 std::optional<std::uint8_t> AltLetterScanCode(char letter) {
   const auto index = LetterIndex(letter);
   if (!index) return std::nullopt;
-  return LetterScanCodes[*index];
+  return LetterScanCodes[static_cast<std::size_t>(*index)];
 }
 
 std::vector<std::uint8_t> CodesOf(const DosKey& key) {

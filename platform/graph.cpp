@@ -25,10 +25,15 @@ struct Device {
 
 Device device;
 
+// Where screen pixel (x, y) is in the framebuffer; (x, y) is on the screen.
+std::size_t PixelIndex(int x, int y) {
+  return static_cast<std::size_t>(y * ScreenWidth + x);
+}
+
 // Screen pixel (x, y); anything off the screen is discarded.
 void SetScreenPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
-  device.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  device.pixels[PixelIndex(x, y)] = static_cast<std::uint8_t>(colour & 15);
 }
 
 // Viewport-relative pixel.
@@ -54,7 +59,7 @@ void FillScreenColumn(int x, int y1, int y2, int colour) {
   y1 = std::max(y1, 0);
   y2 = std::min(y2, ScreenHeight - 1);
   for (int y = y1; y <= y2; ++y)
-    device.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+    device.pixels[PixelIndex(x, y)] = static_cast<std::uint8_t>(colour & 15);
 }
 
 }  // namespace
@@ -192,7 +197,7 @@ const std::uint8_t* FrameBuffer() {
 
 int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return -1;
-  return device.pixels[y * ScreenWidth + x];
+  return device.pixels[PixelIndex(x, y)];
 }
 
 bool GraphicsActive() {

@@ -27,25 +27,25 @@ constexpr std::uint16_t Psf1Separator = 0xFFFF;
 constexpr std::uint16_t Psf1StartSequence = 0xFFFE;
 
 struct Font {
-  int height = 0;
+  std::size_t height = 0;
   std::vector<std::vector<std::uint8_t>> glyphs;
-  std::map<char32_t, int> glyph_of;
+  std::map<char32_t, std::size_t> glyph_of;
 };
 
 bool ReadPsf1(const std::vector<std::uint8_t>& bytes, Font& font) {
   if (bytes.size() < 4 || bytes[0] != Psf1Magic0 || bytes[1] != Psf1Magic1) return false;
   const std::uint8_t mode = bytes[2];
   font.height = bytes[3];
-  const int count = (mode & Psf1Mode512) ? 512 : 256;
+  const std::size_t count = (mode & Psf1Mode512) ? 512 : 256;
   std::size_t pos = 4;
-  if (bytes.size() < pos + static_cast<std::size_t>(count) * font.height) return false;
-  for (int g = 0; g < count; ++g, pos += font.height)
-    font.glyphs.emplace_back(bytes.begin() + pos, bytes.begin() + pos + font.height);
+  if (bytes.size() < pos + count * font.height) return false;
+  for (std::size_t g = 0; g < count; ++g, pos += font.height)
+    font.glyphs.emplace_back(bytes.data() + pos, bytes.data() + pos + font.height);
   if (!(mode & Psf1ModeHasTable)) return false;
-  for (int g = 0; g < count && pos + 1 < bytes.size(); ++g) {
+  for (std::size_t g = 0; g < count && pos + 1 < bytes.size(); ++g) {
     bool in_sequence = false;
     while (pos + 1 < bytes.size()) {
-      const std::uint16_t value = bytes[pos] | (bytes[pos + 1] << 8);
+      const auto value = static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
       pos += 2;
       if (value == Psf1Separator) break;
       if (value == Psf1StartSequence) in_sequence = true;
@@ -75,13 +75,13 @@ int main(int argc, char** argv) {
       "// The font is in the public domain. Do not edit; regenerate with tools/make-fonts.sh.\n");
   // One glyph a line, as wide as it comes: the table is not formatted.
   std::printf("#include \"platform/fonts.h\"\n\nnamespace platform {\n\n// clang-format off\n");
-  std::printf("const std::uint8_t %s[256][%d] = {\n", argv[2], font.height);
+  std::printf("const std::uint8_t %s[256][%zu] = {\n", argv[2], font.height);
   for (int code = 0; code < 256; ++code) {
     const auto found =
         font.glyph_of.find(platform::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     const bool blank = code == 0 || found == font.glyph_of.end();
     std::printf("    {");
-    for (int row = 0; row < font.height; ++row)
+    for (std::size_t row = 0; row < font.height; ++row)
       std::printf("%s0x%02X", row ? ", " : "", blank ? 0 : font.glyphs[found->second][row]);
     std::printf("},  // %d\n", code);
   }

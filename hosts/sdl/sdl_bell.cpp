@@ -24,12 +24,13 @@ const std::vector<std::int16_t>& BeepSamples() {
     const int count = SampleRate * BeepMilliseconds / 1000;
     const int fade = SampleRate * FadeMilliseconds / 1000;
     const int half_period = SampleRate / BeepHertz / 2;
-    std::vector<std::int16_t> beep(count);
+    std::vector<std::int16_t> beep;
+    beep.reserve(count);
     for (int i = 0; i < count; ++i) {
       const int edge = std::min(i, count - 1 - i);
       const double gain = edge < fade ? static_cast<double>(edge) / fade : 1.0;
       const int sign = (i / half_period) % 2 == 0 ? 1 : -1;
-      beep[i] = static_cast<std::int16_t>(std::lround(sign * Loudness * gain));
+      beep.push_back(static_cast<std::int16_t>(std::lround(sign * Loudness * gain)));
     }
     return beep;
   }();

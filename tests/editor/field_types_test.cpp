@@ -227,7 +227,7 @@ TEST_F(FieldTypesTest, SquaresShowTheCataloguePictures) {
       for (const char* c = picture.colours; *c; ++c) allowed.insert(HexColour(*c));
       for (int b = 0; b <= 10; ++b)
         for (int a = 0; a <= 10; ++a) {
-          const char wanted = picture.rows[b][a];
+          const char wanted = picture.rows[static_cast<std::size_t>(b)][a];
           const int got = Pixel(X + a, Y + b);
           seen.insert(got);
           if (wanted == '?') {
@@ -364,7 +364,7 @@ std::vector<int> SprinkleAsks(std::size_t draws) {
 }
 
 RecordedRandom::Answer Script(const std::vector<int>& draws) {
-  return [draws](int call, int) { return draws.at(call); };
+  return [draws](int call, int) { return draws.at(static_cast<std::size_t>(call)); };
 }
 
 TEST_F(FieldTypesTest, SprinkleDotsDrawsTwoToSixDotsHorizontalFirst) {

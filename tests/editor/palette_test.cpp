@@ -29,7 +29,7 @@ struct ScreenPixel {
 // the speckle icons show their base colour only): the box that its non-black
 // pixels fill, and pixels that its primitives fix.
 struct IconCase {
-  int type;
+  std::size_t type;
   int left, top, right, bottom;
   std::vector<ScreenPixel> pixels;
 };
@@ -151,7 +151,7 @@ const IconCase IconCases[] = {
 
 // Each icon's share of the strip runs from its edge L(k) to the column before
 // the next edge; the last one's to the screen's right edge.
-int ShareRight(int type) {
+int ShareRight(std::size_t type) {
   return type + 1 < PaletteIconCount ? PaletteIconLeft[type + 1] - 1 : 639;
 }
 
@@ -209,7 +209,7 @@ TEST_F(PaletteTest, FilledIconsColourTheirWholeSquare) {
 
 TEST_F(PaletteTest, NumbersStandAboveTheIconsInWhite) {
   DrawStrip();
-  for (int k = 0; k < PaletteIconCount; ++k) {
+  for (std::size_t k = 0; k < PaletteIconCount; ++k) {
     const std::string number = std::to_string(k);
     EXPECT_EQ(TextAt(PaletteIconLeft[k], PaletteNumberY, static_cast<int>(number.size()), 15),
               number);

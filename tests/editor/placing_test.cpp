@@ -124,9 +124,9 @@ TEST_F(PlacingTest, PlacingAtTheBottomRightCellReachesRow300) {
 struct GoCase {
   const char* name;
   int go_before;
-  std::vector<std::pair<int, std::int16_t>> map;  // cell index, type
-  int cell;                                       // where the new GO field goes
-  std::vector<std::pair<int, std::int16_t>> after;
+  std::vector<std::pair<std::size_t, std::int16_t>> map;  // cell index, type
+  int cell;                                               // where the new GO field goes
+  std::vector<std::pair<std::size_t, std::int16_t>> after;
 };
 
 const GoCase GoCases[] = {
@@ -160,7 +160,7 @@ TEST_F(PlacingTest, GoRuleRemovesOnlyTheGoFieldPlacedBefore) {
     EXPECT_EQ(MapGrid, expected);
     EXPECT_EQ(GoCellIndex, c.cell);
     EXPECT_TRUE(ShowsGoField(c.cell % MapColumns, c.cell / MapColumns));
-    if (c.go_before >= 0 && expected[c.go_before] == 0) {
+    if (c.go_before >= 0 && expected[static_cast<std::size_t>(c.go_before)] == 0) {
       EXPECT_TRUE(InteriorIs(c.go_before % MapColumns, c.go_before / MapColumns, 0));
     }
     EXPECT_EQ(CursorX, 0);

@@ -88,7 +88,7 @@ class FileMenuTest : public testing_support::EditorFixture {
     fs::create_directories(drive.Maps());
   }
   void WriteAutosave(const Grid& grid) { WriteBytes(drive.Maps() / "auto.map", MapText(grid)); }
-  int Attribute(int row, int column) const {
+  int Attribute(std::size_t row, std::size_t column) const {
     return platform::GetTextScreen()[row * platform::TextColumns + column].attribute;
   }
 
@@ -297,11 +297,12 @@ TEST_F(FileMenuTest, QuitWritesTheAutosaveAndShowsTheExitScreen) {
     EXPECT_EQ(ConsoleRow(static_cast<int>(r)), rows[r]) << r;
   EXPECT_EQ(rows[1].size(), 45u);
   EXPECT_EQ(rows[4].size(), 62u);
-  for (int col = 0; col < 42; ++col) EXPECT_EQ(Attribute(1, col), 0x0C) << col;
-  for (int col = 42; col < 45; ++col) EXPECT_EQ(Attribute(1, col), 0x8E) << col;  // blinking yellow
-  for (int col = 0; col < 54; ++col) EXPECT_EQ(Attribute(3, col), 0x09) << col;
-  for (int col = 0; col < 62; ++col) EXPECT_EQ(Attribute(4, col), 0x09) << col;
-  for (int col = 0; col < 28; ++col) EXPECT_EQ(Attribute(9, col), 0x08) << col;
+  for (std::size_t col = 0; col < 42; ++col) EXPECT_EQ(Attribute(1, col), 0x0C) << col;
+  for (std::size_t col = 42; col < 45; ++col)
+    EXPECT_EQ(Attribute(1, col), 0x8E) << col;  // blinking yellow
+  for (std::size_t col = 0; col < 54; ++col) EXPECT_EQ(Attribute(3, col), 0x09) << col;
+  for (std::size_t col = 0; col < 62; ++col) EXPECT_EQ(Attribute(4, col), 0x09) << col;
+  for (std::size_t col = 0; col < 28; ++col) EXPECT_EQ(Attribute(9, col), 0x08) << col;
   EXPECT_EQ(platform::TextCursorRow(), 11);
 }
 
@@ -341,7 +342,7 @@ TEST_F(FileMenuTest, QuitWithAFailedAutosaveSaysSoAndEndsWithCode1) {
   };
   for (std::size_t r = 0; r < rows.size(); ++r)
     EXPECT_EQ(ConsoleRow(static_cast<int>(r)), rows[r]) << r;
-  for (int col = 0; col < 67; ++col) EXPECT_EQ(Attribute(3, col), 0x0C) << col;
+  for (std::size_t col = 0; col < 67; ++col) EXPECT_EQ(Attribute(3, col), 0x0C) << col;
   EXPECT_EQ(Attribute(8, 0), 0x08);
 
   Fresh();

@@ -207,7 +207,7 @@ TEST_F(LoadListTest, MoreEntriesThanTheScreenHolds) {
   EXPECT_TRUE(BoxIs(1, 0, 9, 300, 0));
   for (int y = 301; y < 480; ++y)
     for (int x = 0; x <= 9; ++x)
-      EXPECT_EQ(platform::GetPixel(x, y), before[640 * y + x])
+      EXPECT_EQ(platform::GetPixel(x, y), before[static_cast<std::size_t>(640 * y + x)])
           << "no marker at (" << x << ", " << y << ")";
 
   EditorFixture::SetUp();

@@ -91,7 +91,7 @@ TEST_F(MapFileTest, EverySixteenBitValueSurvivesSaveAndLoad) {
 TEST_F(MapFileTest, ReaderRules) {
   const Grid types = GridOf([](int i) { return i % 15; });
   std::string by_rows, mixed_blanks;
-  for (int i = 0; i < MapCells; ++i) {
+  for (std::size_t i = 0; i < MapCells; ++i) {
     by_rows += std::to_string(types[i]) + (i % 64 == 63 ? "\r\n" : " ");
     mixed_blanks += "\t  \n" + std::to_string(types[i]);
   }

@@ -53,7 +53,8 @@ std::string MapText(const editor::Grid& grid);
 template <typename F>
 editor::Grid GridOf(F f) {
   editor::Grid grid{};
-  for (int i = 0; i < editor::MapCells; ++i) grid[i] = static_cast<std::int16_t>(f(i));
+  int i = 0;
+  for (std::int16_t& cell : grid) cell = static_cast<std::int16_t>(f(i++));
   return grid;
 }
 

@@ -14,7 +14,7 @@ using testing_support::ProcessEnded;
 
 class ConsoleTest : public testing_support::EditorFixture {
  protected:
-  std::uint8_t AttributeAt(int col, int row) {
+  std::uint8_t AttributeAt(std::size_t col, std::size_t row) {
     return GetTextScreen()[row * TextColumns + col].attribute;
   }
 };

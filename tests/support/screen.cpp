@@ -44,9 +44,9 @@ std::string TextAt(int x, int y, int length, int colour) {
 
 std::string ConsoleRow(int row) {
   std::string line;
-  for (int col = 0; col < platform::TextColumns; ++col)
-    line +=
-        static_cast<char>(platform::GetTextScreen()[row * platform::TextColumns + col].character);
+  const auto first = static_cast<std::size_t>(row) * platform::TextColumns;
+  for (std::size_t col = 0; col < platform::TextColumns; ++col)
+    line += static_cast<char>(platform::GetTextScreen()[first + col].character);
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/field_types.h"
 #include "hosts/common/stdio_file.h"
 #include "mapfiles/map_file.h"
 
@@ -23,7 +24,6 @@ using mapfiles::LongestNumberRun;
 
 namespace {
 
-constexpr std::int16_t HighestFieldType = 14;
 constexpr std::size_t ShownRunLength = 24;
 
 enum class RunKind { Number, TooLong, NotANumber, Beyond32Bits };
@@ -187,7 +187,7 @@ void MapScanner::EndRun() {
       break;
   }
   const std::int16_t cell = Low16Bits(run.value);
-  const bool field_type = cell >= 0 && cell <= HighestFieldType;
+  const bool field_type = cell >= 0 && cell <= editor::HighestFieldType;
   if (cell != run.value) {
     beyond_16_bits_ = true;
     AddFinding(run_start_, next_cell_,

@@ -23,12 +23,12 @@ class TextScreenImage : public ::testing::Test {
     for (std::uint8_t row : platform::Font8x16[FullBlock]) ASSERT_EQ(row, 0xFF);
   }
 
-  void Put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+  void Put(std::size_t column, std::size_t row, std::uint8_t character, std::uint8_t attribute) {
     screen[row * platform::TextColumns + column] = TextCell{character, attribute};
   }
 
   // The colour number at picture pixel (x, y).
-  int At(int x, int y) const { return pixels[y * TextImageWidth + x]; }
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * TextImageWidth + x)]; }
 
   // True when every picture pixel of the box x1..x2 by y1..y2 has that colour.
   bool BoxIs(int x1, int y1, int x2, int y2, int colour) const {
