@@ -5,7 +5,8 @@
 # a header of SDL or Xlib (the compiler's dependency files list every header
 # it read) and no program may link them. Then the programs must work: a key
 # script through the headless host, the window's place taken by the graphics
-# start-up's failure message (exit 0), and zebmap.
+# start-up's failure message (exit 0), and zebmap. Built with clang, which the
+# other builds of the test command (g++) leave to the fuzzers otherwise.
 #   bash tests/build/no_window.sh BUILD_DIR
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,7 +20,8 @@ empty=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$empty" "$work"' EXIT
 (cd "$top" && PKG_CONFIG_LIBDIR="$empty" PKG_CONFIG_PATH="" \
-  cmake --preset no-window -B "$build" -DZEB_TESTS=OFF -DZEB_WERROR=ON > /dev/null)
+  cmake --preset no-window -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZEB_TESTS=OFF \
+  -DZEB_WERROR=ON > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target zeb-editor zebmap
 
 # Every header each object file was compiled from.
