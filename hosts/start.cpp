@@ -85,8 +85,7 @@ void StartPlatform(int argc, const char* const* argv) {
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
   if (!LockDriveFolder(drive))
-    ExitWithError(ExitUsage, "drive C folder " + drive.folder + " (" +
-                                 std::string(OriginName(drive.origin)) +
+    ExitWithError(ExitUsage, "drive C folder " + drive.folder + " (" + OriginName(drive) +
                                  ") is in use by another zeb-editor");
   SetDriveFolder(drive.folder);
   CreateMapsFolder();

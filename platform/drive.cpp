@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/emulator_drive.h"
+
 namespace platform {
 namespace {
 
@@ -21,21 +23,33 @@ std::string DefaultDriveFolder() {
   return std::string(home && *home ? home : ".") + "/.local/share/zeb/drive_c";
 }
 
+// The path with the home folder written as "~".
+std::string HomeAbbreviated(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return path;
+  const std::string prefix = std::string(home) + "/";
+  return path.starts_with(prefix) ? "~/" + path.substr(prefix.size()) : path;
+}
+
 }  // namespace
 
 DriveChoice ChooseDriveFolder(const std::string& option) {
-  if (!option.empty()) return {option, DriveOrigin::CommandLine};
+  if (!option.empty()) return {option, DriveOrigin::CommandLine, ""};
   if (const char* env = std::getenv("ZEB_DRIVE_C"); env && *env)
-    return {env, DriveOrigin::Environment};
-  return {DefaultDriveFolder(), DriveOrigin::Default};
+    return {env, DriveOrigin::Environment, ""};
+  if (const auto emulator = FindEmulatorDrive())
+    return {emulator->folder, DriveOrigin::Emulator, emulator->config_file};
+  return {DefaultDriveFolder(), DriveOrigin::Default, ""};
 }
 
-std::string_view OriginName(DriveOrigin origin) {
-  switch (origin) {
+std::string OriginName(const DriveChoice& choice) {
+  switch (choice.origin) {
     case DriveOrigin::CommandLine:
       return "--drive-c";
     case DriveOrigin::Environment:
       return "$ZEB_DRIVE_C";
+    case DriveOrigin::Emulator:
+      return "from " + HomeAbbreviated(choice.config_file);
     case DriveOrigin::Default:
       break;
   }
@@ -43,12 +57,11 @@ std::string_view OriginName(DriveOrigin origin) {
 }
 
 std::string DriveFolderProblem(const DriveChoice& choice) {
-  if (choice.origin == DriveOrigin::Default) return "";
+  if (choice.origin == DriveOrigin::Default || choice.origin == DriveOrigin::Emulator) return "";
   std::error_code error;
   const auto status = std::filesystem::status(choice.folder, error);
   if (std::filesystem::is_directory(status)) return "";
-  std::string problem =
-      "drive C folder " + choice.folder + " (" + std::string(OriginName(choice.origin)) + ") ";
+  std::string problem = "drive C folder " + choice.folder + " (" + OriginName(choice) + ") ";
   if (status.type() == std::filesystem::file_type::not_found)
     problem += "does not exist";
   else if (std::filesystem::exists(status))

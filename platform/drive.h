@@ -13,21 +13,25 @@ namespace platform {
 // menu and the load list build their DOS paths from it.
 inline constexpr char MapsFolder[] = "c:\\zeb\\zeb\\eigene\\";
 
-enum class DriveOrigin { CommandLine, Environment, Default };
+enum class DriveOrigin { CommandLine, Environment, Emulator, Default };
 
 struct DriveChoice {
   std::string folder;
   DriveOrigin origin = DriveOrigin::Default;
+  std::string config_file;  // for Emulator: the configuration that mounts it
 };
 
 // `option` (--drive-c) when not empty, else $ZEB_DRIVE_C when set and not
-// empty, else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
+// empty, else the drive C of the DOS emulator when it holds the game
+// (emulator_drive.h), else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
 DriveChoice ChooseDriveFolder(const std::string& option);
-// "--drive-c", "$ZEB_DRIVE_C" or "the default", for --help and error lines.
-std::string_view OriginName(DriveOrigin origin);
+// Where the folder comes from, for --help and error lines: "--drive-c",
+// "$ZEB_DRIVE_C", "from ~/.dosbox/dosbox-0.74-3.conf" or "the default".
+std::string OriginName(const DriveChoice& choice);
 // Why the chosen folder cannot be drive C, or empty when it can: a folder
 // given explicitly must exist and be a folder (nothing is made for it); the
-// default folder is made when missing and is always taken.
+// default folder is made when missing and is always taken; the emulator's was
+// found as an existing folder.
 std::string DriveFolderProblem(const DriveChoice& choice);
 
 // Takes the drive folder for this process, so that a second editor on this

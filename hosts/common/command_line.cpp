@@ -139,9 +139,8 @@ ScreenDumpFormat ScreenDumpFormatOf(const std::string& file) {
 
 std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {
   const std::string drive_line =
-      drive_problem.empty()
-          ? "Drive C is now: " + drive.folder + " (" + std::string(OriginName(drive.origin)) + ")\n"
-          : "Drive C cannot be used: " + drive_problem + "\n";
+      drive_problem.empty() ? "Drive C is now: " + drive.folder + " (" + OriginName(drive) + ")\n"
+                            : "Drive C cannot be used: " + drive_problem + "\n";
   return "Usage: zeb-editor [OPTION]...\n"
          "The level editor for the maps of the DOS game ZEB.\n"
          "\n"

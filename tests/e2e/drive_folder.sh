@@ -65,6 +65,31 @@ grep -qx "Drive C is now: $work/data/zeb/drive_c (the default)" help ||
 # The default folder is made when missing.
 "$editor" --headless --keys keys > /dev/null
 [ -f data/zeb/drive_c/zeb/zeb/eigene/auto.map ] || fail "no autosave on the default drive"
+# The drive of the DOS emulator, found with no option: the last "mount c" of
+# the newest configuration whose folder holds zeb\zeb; others passed over.
+mkdir -p home/.dosbox home/dosgames/ZEB/Zeb home/nogame data2/dosbox home/other/zeb/zeb
+printf '[sdl]\nfullscreen=false\n[autoexec]\nmount c ~/nogame\nmount C "%s" -t dir\nc:\n' \
+  "$work/home/dosgames" > home/.dosbox/dosbox-0.74-3.conf
+printf '[autoexec]\nmount c ~/nogame\n' > data2/dosbox/newer.conf
+printf '\xff\xfe[autoexec\n\0mount' > home/.dosbox/broken.conf
+touch -d '2026-01-01' home/.dosbox/dosbox-0.74-3.conf
+touch -d '2026-01-02' home/.dosbox/broken.conf
+touch -d '2026-01-03' data2/dosbox/newer.conf
+XDG_CONFIG_HOME="$work/data2" "$editor" --help > help
+grep -qx "Drive C is now: $work/home/dosgames (from ~/.dosbox/dosbox-0.74-3.conf)" help ||
+  fail "--help with the emulator's drive: $(grep 'Drive C' help)"
+XDG_CONFIG_HOME="$work/data2" "$editor" --headless --keys keys > /dev/null
+[ -f home/dosgames/ZEB/Zeb/eigene/auto.map ] || fail "no autosave on the emulator's drive"
+# The newest configuration whose drive holds the game wins.
+printf '[autoexec]\nmount c ~/other\n' > data2/dosbox/newest.conf
+XDG_CONFIG_HOME="$work/data2" "$editor" --help > help
+grep -qx "Drive C is now: $work/home/other (from $work/data2/dosbox/newest.conf)" help ||
+  fail "--help with the newest configuration: $(grep 'Drive C' help)"
+# An explicit folder still wins over the emulator's.
+ZEB_DRIVE_C="$work/given" XDG_CONFIG_HOME="$work/data2" "$editor" --help > help
+grep -qx "Drive C is now: $work/given (\$ZEB_DRIVE_C)" help || fail "--help: $(grep 'Drive C' help)"
+rm -rf home/.dosbox data2
+
 # One editor a drive: while one runs (here waiting for its key script on a
 # pipe), a second on the same folder, under any name for it, says so and ends
 # with exit 2, touching nothing; the lock goes with the first however it ends.

@@ -60,7 +60,7 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
 }
 
 TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {
-  const platform::DriveChoice drive{"/home/u/zeb", platform::DriveOrigin::Environment};
+  const platform::DriveChoice drive{"/home/u/zeb", platform::DriveOrigin::Environment, ""};
   EXPECT_NE(platform::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
             std::string::npos);
   EXPECT_NE(platform::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
