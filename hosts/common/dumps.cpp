@@ -38,8 +38,6 @@ bool WritePgm(const std::string& file) {
   return WriteWhole(file, bytes);
 }
 
-}  // namespace
-
 bool WriteScreenDump(const std::string& file) {
   if (ScreenDumpFormatOf(file) == ScreenDumpFormat::Pgm) return WritePgm(file);
   std::vector<std::uint8_t> pixels(FrameBuffer(), FrameBuffer() + ScreenPixels);
@@ -70,6 +68,8 @@ bool WriteRequestedDumps(const DumpRequest& request) {
   if (!request.text_file.empty()) written = WriteTextDump(request.text_file) && written;
   return written;
 }
+
+}  // namespace
 
 int ExitAfterDumps(const DumpRequest& request, int exit_code) {
   const bool written = WriteRequestedDumps(request);

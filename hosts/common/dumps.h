@@ -12,15 +12,11 @@ struct DumpRequest {
   std::string text_file;    // empty for none
 };
 
-// Each writes its file in one step; false (with a one-line reason on standard
-// error) when it cannot, leaving an existing file of that name as it was.
-bool WriteScreenDump(const std::string& file);
-bool WriteTextDump(const std::string& file);
-// Writes the dumps asked for; false when one could not be written.
-bool WriteRequestedDumps(const DumpRequest& request);
-// Writes the dumps asked for and gives the code the process ends with: the
-// one it was to end with, but ExitDumpFailed instead of 0 or 3 when a dump
-// could not be written (a failure ending is failure enough).
+// Writes the dumps asked for, each in one step (a dump that cannot be written
+// says why in one line on standard error and leaves an existing file of that
+// name as it was), and gives the code the process ends with: the one it was
+// to end with, but ExitDumpFailed instead of 0 or 3 when a dump could not be
+// written (a failure ending is failure enough).
 int ExitAfterDumps(const DumpRequest& request, int exit_code);
 
 }  // namespace platform
