@@ -12,6 +12,12 @@ command -v node > /dev/null || missing+=(nodejs)
 [ ${#missing[@]} -eq 0 ] || bash "$top/scripts/install-deps.sh" "${missing[@]}"
 # Debian's emscripten finds its JavaScript optimizer's modules here.
 export NODE_PATH=/usr/share/nodejs
+# A build folder configured from another source folder (an older layout of
+# the project) starts afresh.
+if [ -f "$out/CMakeCache.txt" ] &&
+  ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$top" "$out/CMakeCache.txt"; then
+  rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
+fi
 (cd "$top" && emcmake cmake --preset web -B "$out" > /dev/null)
 cmake --build "$out" -j"$(nproc)"
 echo "built $out/zeb-editor.html"
