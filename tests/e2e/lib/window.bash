@@ -7,7 +7,9 @@
 
 window_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Only the libraries' own lifelong allocations are let through.
-export LSAN_OPTIONS="suppressions=$window_lib/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The list of suppressions used would stand on standard error, which the
+# tests read.
+export LSAN_OPTIONS="suppressions=$window_lib/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Seconds to wait for a window, a picture or an exit; the sanitizer build is slow.
 window_timeout=30
 xvfb_pid=""
