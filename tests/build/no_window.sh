@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The headless-only build (ZEB_WINDOW_HOST=OFF) needs neither SDL nor X11:
-# it is configured with pkg-config seeing no package at all, so that any use
-# of sdl2 or x11 would fail, and afterwards no compiled file may have included
+# it is configured with pkg-config seeing every package but SDL's, Xlib's and
+# ALSA's, so that any use of them would fail, and afterwards no compiled file may have included
 # a header of SDL or Xlib (the compiler's dependency files list every header
 # it read) and no program may link them. Then the programs must work: a key
 # script through the headless host, the window's place taken by the graphics
@@ -16,10 +16,18 @@ fail() {
   exit 1
 }
 
-empty=$(mktemp -d)
+visible=$(mktemp -d)
 work=$(mktemp -d)
-trap 'rm -rf "$empty" "$work"' EXIT
-(cd "$top" && PKG_CONFIG_LIBDIR="$empty" PKG_CONFIG_PATH="" \
+trap 'rm -rf "$visible" "$work"' EXIT
+IFS=: read -r -a pc_folders <<< "$(pkg-config --variable pc_path pkg-config)"
+for folder in "${pc_folders[@]}"; do
+  for pc in "$folder"/*.pc; do
+    [ -e "$pc" ] || continue
+    case $(basename "$pc") in sdl2.pc | x11.pc | x11-*.pc | alsa.pc) continue ;; esac
+    [ -e "$visible/$(basename "$pc")" ] || ln -s "$pc" "$visible/"
+  done
+done
+(cd "$top" && PKG_CONFIG_LIBDIR="$visible" PKG_CONFIG_PATH="" \
   cmake --preset no-window -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZEB_TESTS=OFF \
   -DZEB_WERROR=ON > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target zeb-editor zebmap
