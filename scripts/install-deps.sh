@@ -9,6 +9,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libasound2-dev libpng-dev nlohmann-json3-dev
+  scdoc  # the man pages, built with the programs
 )
 test_packages=(
   clang clang-format
@@ -17,6 +18,9 @@ test_packages=(
   python3 xvfb xdotool x11-apps imagemagick openbox
   tiled
   emscripten chromium nodejs
+  # The install and the Debian package: validators, the completions' host,
+  # the package tools and lintian.
+  desktop-file-utils appstream man-db bash-completion dpkg-dev debhelper lintian
 )
 case "${1:-}" in
   "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;

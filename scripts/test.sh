@@ -2,7 +2,8 @@
 # Checks the formatting of every C++ file, builds the project twice, plainly
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as
 # errors, and runs every test of both builds: the unit tests, the key scripts
-# through the real binary, the real-window tests and the web page. Then builds
+# through the real binary, the real-window tests and the web page. Then checks
+# the install and the Debian package (tests/packaging/packaging.sh), builds
 # the headless-only variant without SDL or X11 (tests/build/no_window.sh), and
 # the fuzzers with clang, running each for a bounded time (ZEB_FUZZ_SECONDS,
 # default 20; fuzz/run.sh).
@@ -22,6 +23,9 @@ for variant in release asan; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "build/$variant" --output-on-failure -j"$jobs"
 done
+
+echo "== packaging: the install, its desktop files, man pages and completions, the Debian package"
+bash tests/packaging/packaging.sh build/release build/deb
 
 echo "== headless-only build, without SDL or X11"
 bash tests/build/no_window.sh build/no-window

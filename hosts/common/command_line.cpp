@@ -160,8 +160,8 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          drive_line +
          "\n"
          "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line,\n"
-         "key script or drive folder, 3 the key script ran out, 4 a dump could not be\n"
-         "written, 255 Ctrl-Break.\n";
+         "key script or drive folder, or the drive in use, 3 the key script ran out,\n"
+         "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n";
 }
 
 }  // namespace platform

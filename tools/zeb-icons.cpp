@@ -1,0 +1,158 @@
+// zeb-icons SIZE FILE.png: the program icon of zeb-editor, SIZE x SIZE
+// pixels, drawn by the editor's own full redraw of a few map cells (their
+// redrawn field pictures, then the black grid lines) into the framebuffer and
+// written as a palette PNG in the 16 colours, each framebuffer pixel a block
+// of k x k pixels (nearest neighbour, a whole k), centred on black.
+//
+// The icon is a scene of 3 x 3 cells where it fits at scale 2 or more (SIZE
+// 58 on); below that, where the scene's pictures would be lost at scale 1, it
+// is the scene's centre cell alone. Either is cut to the part that is not
+// black and drawn at the largest whole scale that fits. The scene holds no
+// field type with random pictures, so every build draws the same icons.
+//
+// zeb-icons --scene FILE.map: the map whose top-left cells are the scene, in
+// the form the editor saves, for drawing it with other tools (zebmap render).
+//
+// Exit status 0 when written, 2 for a bad command line or a file that cannot
+// be written (one line on standard error).
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/placing.h"
+#include "hosts/common/png_writer.h"
+#include "platform/graph.h"
+
+namespace {
+
+// The scene's columns and rows.
+constexpr int SceneCells = 3;
+constexpr std::size_t SceneFields = SceneCells * SceneCells;
+// Its field types row after row: lattice, gable, lattice / block, blue
+// figure, GO field / green circle, cross around a disc, green circle.
+constexpr std::array<std::int16_t, SceneFields> Scene = {4, 5, 4, 1, 9, 6, 2, 11, 2};
+
+constexpr int SmallestSize = 16;
+constexpr int LargestSize = 1024;
+
+// A rectangle of framebuffer pixels.
+struct Area {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The pixels that cells first..first + count - 1 of the scene's rows and
+// columns show: their interiors and the grid lines between them, without the outer
+// grid lines.
+constexpr Area CellsArea(int first, int count) {
+  return {first * editor::CellSize + 1, first * editor::CellSize + 1, count * editor::CellSize - 1,
+          count * editor::CellSize - 1};
+}
+
+// The smallest part of the area that holds every pixel that is not black:
+// the icon shows what is drawn, not the black around it.
+Area DrawnPart(Area area) {
+  const std::uint8_t* frame = platform::FrameBuffer();
+  int left = area.x + area.width;
+  int right = area.x - 1;
+  int top = area.y + area.height;
+  int bottom = area.y - 1;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x)
+      if (frame[y * platform::ScreenWidth + x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < left) return area;
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+int ScaleToFit(Area area, int size) {
+  return std::min(size / area.width, size / area.height);
+}
+
+// A map holding the scene in its top-left cells, every other cell empty.
+editor::Grid SceneMap() {
+  editor::Grid grid{};
+  for (int row = 0; row < SceneCells; ++row)
+    for (int column = 0; column < SceneCells; ++column)
+      grid[static_cast<std::size_t>(editor::CellIndex(column, row))] =
+          Scene[static_cast<std::size_t>(row * SceneCells + column)];
+  return grid;
+}
+
+// The map in the form the editor saves: each number in decimal, then a blank.
+bool WriteSceneMap(const char* file) {
+  std::ofstream out(file, std::ios::binary);
+  for (const std::int16_t cell : SceneMap()) out << cell << ' ';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Draws the scene in the top-left corner of the map area, as the editor's
+// redraw shows a map holding it there.
+void DrawScene() {
+  const editor::Grid grid = SceneMap();
+  editor::ClearMapArea();
+  editor::DrawRedrawnCells(grid);
+  editor::DrawGridLines();
+}
+
+// The icon's pixels from the drawn scene: the whole scene where it can be
+// drawn at scale 2 or more, else its centre cell.
+std::vector<std::uint8_t> IconPixels(int size) {
+  Area area = DrawnPart(CellsArea(0, SceneCells));
+  if (ScaleToFit(area, size) < 2) area = DrawnPart(CellsArea(SceneCells / 2, 1));
+  const int scale = ScaleToFit(area, size);
+  const int left = (size - area.width * scale) / 2;
+  const int top = (size - area.height * scale) / 2;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                   0);
+  const std::uint8_t* frame = platform::FrameBuffer();
+  for (int y = 0; y < area.height * scale; ++y)
+    for (int x = 0; x < area.width * scale; ++x)
+      pixels[static_cast<std::size_t>((top + y) * size + left + x)] =
+          frame[(area.y + y / scale) * platform::ScreenWidth + area.x + x / scale];
+  return pixels;
+}
+
+bool ParseSize(std::string_view text, int& size) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  return error == std::errc{} && end == text.data() + text.size() && size >= SmallestSize &&
+         size <= LargestSize;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--scene") {
+    if (WriteSceneMap(argv[2])) return 0;
+    std::fprintf(stderr, "zeb-icons: cannot write %s\n", argv[2]);
+    return 2;
+  }
+  int size = 0;
+  if (argc != 3 || !ParseSize(argv[1], size)) {
+    std::fprintf(stderr,
+                 "usage: zeb-icons SIZE FILE.png (SIZE %d..%d) | zeb-icons --scene FILE.map\n",
+                 SmallestSize, LargestSize);
+    return 2;
+  }
+  DrawScene();
+  std::string error;
+  if (!platform::WritePalettePng(argv[2], size, size, IconPixels(size), error)) {
+    std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}
