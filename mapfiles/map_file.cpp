@@ -112,6 +112,13 @@ void ReadMapFile(const std::string& path, editor::Grid& grid) {
   }
 }
 
+std::size_t MapCellsRead(const std::string& path) {
+  NumberReader numbers(path);
+  std::size_t cells = 0;
+  while (cells < static_cast<std::size_t>(editor::MapCells) && numbers.Next()) ++cells;
+  return cells;
+}
+
 bool SaveMapFile(const std::string& path) {
   WriteFailure failure;
   if (WriteMapFile(path, editor::MapGrid, &failure)) return true;

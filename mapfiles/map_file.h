@@ -53,6 +53,12 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid,
 // missing or unreadable file gives an empty map.
 void ReadMapFile(const std::string& path, editor::Grid& grid);
 
+// How many cells ReadMapFile fills from the file's numbers before the data
+// ends, a Ctrl-Z comes or a run is no number: MapCells for a file that holds
+// a whole map, 0 for a missing or unreadable file. What follows the last cell
+// is not read.
+std::size_t MapCellsRead(const std::string& path);
+
 // Whether the file holds exactly this text.
 enum class FileContent { Missing, Same, Different };
 FileContent CompareFileText(const std::string& path, std::string_view text);

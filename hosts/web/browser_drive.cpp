@@ -1,13 +1,19 @@
 #include "hosts/web/browser_drive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
+#include "platform/replacing_file.h"
 
 namespace platform {
 namespace {
@@ -15,7 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view MapPattern = "*.map";
-constexpr std::string_view MapExtension = ".map";
+constexpr std::string_view MapExtension = "map";
+constexpr std::size_t LongestBaseName = 8;
+// The file in the drive folder through which the upload check reads.
+constexpr std::string_view UploadCheckFile = "c:\\zebupld.$$$";
 
 // One line of the drive state: kind, size, time of the last change, path.
 std::string EntryState(const fs::directory_entry& entry) {
@@ -30,11 +39,61 @@ std::string EntryState(const fs::directory_entry& entry) {
          entry.path().string();
 }
 
-bool EndsWithMapExtension(std::string_view name) {
-  if (name.size() < MapExtension.size()) return false;
-  const std::string_view end = name.substr(name.size() - MapExtension.size());
-  return std::equal(end.begin(), end.end(), MapExtension.begin(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Quoted(std::string_view cp437) {
+  return '"' + Cp437ToUtf8(cp437) + '"';
+}
+
+// Why DOS refuses a name of the maps folder that has the 8.3 form. Its rules
+// are the drive's own: a character is one DOS rejects when a name of it
+// alone is refused; a name refused although all its characters pass names a
+// device.
+std::string DosRefusal(std::string_view name) {
+  const std::string base(name.substr(0, name.find('.')));
+  for (const char c : base) {
+    if (ResolveDosPath(MapsFolder + std::string("x") + c + ".map")) continue;
+    if (static_cast<unsigned char>(c) < ' ') return "DOS allows no control character in a name";
+    return "DOS allows no " + Quoted(std::string(1, c)) + " in a name";
+  }
+  if (ResolveDosPath(MapsFolder + ("x" + std::string(name))))
+    return Quoted(base) + " is the name of a DOS device, not of a file";
+  return "DOS takes no file of that name";
+}
+
+UploadTarget Refused(std::string refusal) {
+  UploadTarget target;
+  target.refusal = std::move(refusal);
+  return target;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the file whole in one step (replacing_file.h).
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  ReplacingFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+// The files of the folder and every folder in it.
+void CollectFiles(const fs::path& folder, DriveFiles& files) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code status_error;
+    if (!it->is_regular_file(status_error)) continue;
+    if (auto bytes = ReadWholeFile(it->path())) files[it->path().string()] = std::move(*bytes);
+  }
 }
 
 }  // namespace
@@ -62,12 +121,81 @@ std::vector<MapFileEntry> ListMapFiles() {
   return files;
 }
 
-std::optional<std::string> UploadedMapPath(std::string_view utf8_name) {
+UploadTarget UploadTargetFor(std::string_view utf8_name) {
   const auto name = Utf8ToCp437(utf8_name);
-  // A backslash would lead into another folder.
-  if (!name || !EndsWithMapExtension(*name) || name->find('\\') != std::string::npos)
-    return std::nullopt;
-  return ResolveDosPath(MapsFolder + *name);
+  if (!name) return Refused("its name has a character that DOS has no code for");
+  const std::size_t dot = name->find('.');
+  if (dot == std::string::npos || dot == 0 || dot > LongestBaseName ||
+      !SameIgnoringCase(std::string_view(*name).substr(dot + 1), MapExtension))
+    return Refused("a map's name is a DOS name of 1 to 8 characters and the extension .map");
+  if (name->find('\\') != std::string::npos)
+    return Refused("\"\\\" would lead into another folder");
+  const auto path = ResolveDosPath(MapsFolder + *name);
+  if (!path) return Refused(DosRefusal(*name));
+  std::error_code error;
+  const auto status = fs::status(*path, error);
+  if (fs::is_directory(status)) return Refused("the maps folder has a folder of that name");
+  UploadTarget target;
+  target.path = *path;
+  target.name = fs::path(*path).filename().string();
+  target.replaces = fs::exists(status);
+  return target;
+}
+
+UploadTarget CheckUpload(std::string_view utf8_name, std::size_t size, std::string_view bytes,
+                         const MapCellReader& reader) {
+  UploadTarget target = UploadTargetFor(utf8_name);
+  if (!target.refusal.empty()) return target;
+  if (size > LargestUpload)
+    return Refused("it has " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(LargestUpload) + " that a map file may have");
+  const auto check_path = ResolveDosPath(UploadCheckFile);
+  std::error_code error;
+  if (!check_path) return Refused("it cannot be read here: the drive folder is missing");
+  if (fs::exists(*check_path, error))
+    return Refused("it cannot be read here: the drive holds a file " +
+                   Cp437ToUtf8(UploadCheckFile.substr(3)));
+  ReplacingFile check(*check_path);
+  if (!check.Write(bytes) || !check.Commit())
+    return Refused("it cannot be read here: " + check.FailureReason());
+  const std::size_t cells = reader.cells_read(std::string(UploadCheckFile));
+  fs::remove(*check_path, error);
+  if (cells < reader.map_cells)
+    return Refused("the editor reads only " + std::to_string(cells) + " of a map's " +
+                   std::to_string(reader.map_cells) +
+                   " cells from it: its numbers stop early (at the end of the data, a Ctrl-Z"
+                   " or a run that is no number)");
+  return target;
+}
+
+DriveFiles ReadDriveFiles() {
+  DriveFiles files;
+  CollectFiles(DriveFolder(), files);
+  return files;
+}
+
+void UndoDriveChange(const DriveFiles& before, const DriveFiles& after) {
+  std::set<std::string> paths;
+  for (const auto& [path, bytes] : before) paths.insert(path);
+  for (const auto& [path, bytes] : after) paths.insert(path);
+  for (const std::string& path : paths) {
+    const auto old_file = before.find(path);
+    const auto new_file = after.find(path);
+    const std::optional<std::string> old_bytes =
+        old_file == before.end() ? std::nullopt : std::optional(old_file->second);
+    const std::optional<std::string> new_bytes =
+        new_file == after.end() ? std::nullopt : std::optional(new_file->second);
+    if (old_bytes == new_bytes) continue;
+    std::error_code error;
+    const bool exists = fs::is_regular_file(path, error);
+    const std::optional<std::string> now = exists ? ReadWholeFile(path) : std::nullopt;
+    // Changed since: left alone.
+    if (now != new_bytes || (exists && !now)) continue;
+    if (old_bytes)
+      WriteWholeFile(path, *old_bytes);
+    else
+      fs::remove(path, error);
+  }
 }
 
 }  // namespace platform

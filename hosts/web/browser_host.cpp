@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/common/text_screen_image.h"
@@ -54,25 +56,151 @@ EM_JS(void, WakeKeyWait, (), {
   if (wake) wake();
 });
 
-// Mounts IndexedDB on the folder, reads what it keeps, and installs
-// Module.zebSyncDrive, which writes the folder back; one transfer at a time,
-// each reported to the page.
+// Mounts IndexedDB on the folder, reads what it keeps, puts back what the
+// page that had the drive last logged and may not have stored, and installs
+// the page's ways to the storage:
+//   Module.zebSyncDrive() stores the drive: first, at once, it logs in the
+//     page's local storage (which the browser writes even while the page
+//     goes away) every file that differs from what IndexedDB is known to
+//     hold, then it stores in IndexedDB, one transfer after the other, each
+//     reported to the page; the log goes once its store is done. It answers
+//     with a promise of whether the store worked.
+//   Module.zebDriveUnstored() tells whether a store is under way or the
+//     drive differs from what IndexedDB is known to hold.
+// The fsync of a file on the drive answers at once. Under Asyncify,
+// emscripten's fsync would store the whole drive in IndexedDB and suspend
+// the program until it is done, which no call that the page makes while the
+// program waits for a key may do (the close handler's writes when the page
+// is left). The host stores the drive instead: at every key wait after a
+// change, at the end, and when the page is left.
 EM_ASYNC_JS(int, MountDriveStorage, (const char* folder), {
-  const path = UTF8ToString(folder);
-  FS.mkdir(path);
-  FS.mount(IDBFS, {}, path);
+  const root = UTF8ToString(folder);
+  const logKey = "zeb-editor-drive-log";
+  FS.mkdir(root);
+  FS.mount(IDBFS, {}, root);
+  const mount = FS.lookupPath(root).node.mount;
+  const idbfs = mount.type;
+  mount.type = Object.assign({}, idbfs, { syncfs: (m, reading, done) => done(null) });
+
+  // The drive: its files' bytes and its folders (null) by path.
+  const readDrive = () => {
+    const drive = new Map();
+    const visit = (path) => {
+      for (const name of FS.readdir(path)) {
+        if (name === "." || name === "..") continue;
+        const entry = `${path}/${name}`;
+        const mode = FS.stat(entry).mode;
+        if (FS.isDir(mode)) {
+          drive.set(entry, null);
+          visit(entry);
+        } else if (FS.isFile(mode)) {
+          drive.set(entry, FS.readFile(entry));
+        }
+      }
+    };
+    visit(root);
+    return drive;
+  };
+  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+  // Bytes as text of the character codes 0..255, and back.
+  const textOf = (bytes) => {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return text;
+  };
+  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+
+  let stored = new Map();  // what IndexedDB holds, as far as the page knows
+  // What the drive has that IndexedDB is not known to hold; null for nothing.
+  // (No destructuring here: the module's JavaScript optimizer loses it.)
+  const changesOf = (drive) => {
+    const log = { folders: [], files: {}, removed: [] };
+    let any = false;
+    drive.forEach((bytes, path) => {
+      const old = stored.get(path);
+      if (bytes === null && !stored.has(path)) log.folders.push(path);
+      else if (bytes !== null && (!old || !sameBytes(old, bytes))) log.files[path] = textOf(bytes);
+      else return;
+      any = true;
+    });
+    stored.forEach((bytes, path) => {
+      if (bytes !== null && !drive.has(path)) {
+        log.removed.push(path);
+        any = true;
+      }
+    });
+    return any ? log : null;
+  };
+  let logs = 0;  // logs written
+  const writeLog = (drive) => {
+    logs += 1;
+    const log = changesOf(drive);
+    try {
+      if (log) localStorage.setItem(logKey, JSON.stringify(log));
+      else localStorage.removeItem(logKey);
+    } catch (error) {
+      // No room or no local storage: no log, rather than one that is out of date.
+      try { localStorage.removeItem(logKey); } catch (ignored) {}
+    }
+    return logs;
+  };
+  const clearLog = () => {
+    try { localStorage.removeItem(logKey); } catch (ignored) {}
+  };
+  // Only paths inside the drive are put back.
+  const inDrive = (path) => typeof path === "string" && path.startsWith(`${root}/`) &&
+    !path.split("/").some((part) => part === "." || part === "..");
+  const applyLog = () => {
+    let log = null;
+    try { log = JSON.parse(localStorage.getItem(logKey)); } catch (ignored) {}
+    if (!log || typeof log !== "object") return;
+    for (const path of Array.isArray(log.folders) ? log.folders : [])
+      if (inDrive(path)) FS.mkdirTree(path);
+    const files = log.files && typeof log.files === "object" ? log.files : {};
+    for (const path of Object.keys(files)) {
+      if (!inDrive(path) || typeof files[path] !== "string") continue;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytesOf(files[path]));
+    }
+    for (const path of Array.isArray(log.removed) ? log.removed : []) {
+      if (!inDrive(path)) continue;
+      try { FS.unlink(path); } catch (ignored) {}
+    }
+  };
+
   const transfer = (reading) => new Promise((resolve) => {
-    FS.syncfs(reading, (error) => {
+    idbfs.syncfs(mount, reading, (error) => {
       Module.zebPage.driveStored(reading, !error, error ? String(error.message || error) : "");
       resolve(!error);
     });
   });
+  let underWay = 0;
   let last = transfer(true);
-  Module.zebSyncDrive = () => (last = last.then(() => transfer(false)));
-  return (await last) ? 1 : 0;
+  const read = await last;
+  stored = readDrive();
+  if (read) applyLog();
+  Module.zebSyncDrive = () => {
+    const drive = readDrive();
+    const log = writeLog(drive);
+    underWay += 1;
+    last = last.then(() => transfer(false)).then((ok) => {
+      underWay -= 1;
+      if (ok) stored = drive;
+      if (ok && log === logs) clearLog();
+      return ok;
+    });
+    return last;
+  };
+  Module.zebDriveUnstored = () => underWay > 0 || changesOf(readDrive()) !== null;
+  return read ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, StoreDriveNow, (), { return (await Module.zebSyncDrive()) ? 1 : 0; });
+
+// Starts storing the drive without waiting for it: its log is written before
+// this returns.
+EM_JS(void, StartStoringDrive, (), { Module.zebSyncDrive(); });
 // clang-format on
 
 namespace platform {
@@ -105,14 +233,30 @@ class BrowserHost final : public Host {
   [[noreturn]] void EndProcess(int exit_code) override;
 
   BrowserKeyAction OnKeyDown(const BrowserKeyEvent& event);
+  bool LeavePage();
+  bool ComeBack();
 
  private:
   void Present();
   void StoreDriveIfChanged();
+  void StartStore();
+
+  // What the close handler changed on the drive when the page was left.
+  struct CloseWrite {
+    DriveFiles before;
+    DriveFiles after;
+  };
 
   BrowserKeyboard keyboard_;
   bool break_pending_ = false;
   bool drive_kept_;
+  // The program is inside WaitForKey: suspended in its wait for the page's
+  // next key or in the store before it, where the editor stands between two
+  // keys.
+  bool in_key_wait_ = false;
+  // The close handler runs inside the page's call: nothing may suspend.
+  bool closing_ = false;
+  std::optional<CloseWrite> left_;  // the page was left and has not come back
   std::string stored_drive_state_;
   std::vector<std::uint8_t> text_image_;
   std::vector<std::uint32_t> shown_;
@@ -120,6 +264,11 @@ class BrowserHost final : public Host {
 };
 
 KeyPress BrowserHost::WaitForKey() {
+  struct InKeyWait {
+    bool& flag;
+    explicit InKeyWait(bool& f) : flag(f) { flag = true; }
+    ~InKeyWait() { flag = false; }
+  } in_key_wait(in_key_wait_);
   for (;;) {
     if (break_pending_) {
       break_pending_ = false;
@@ -135,14 +284,24 @@ KeyPress BrowserHost::WaitForKey() {
 
 void BrowserHost::EndProcess(int exit_code) {
   Present();
-  StoreDriveIfChanged();
   std::fflush(stdout);
+  if (closing_) {
+    // The close handler failed inside the page's call, which cannot wait for
+    // the store: it is started, and the runtime ends at once, the program's
+    // own wait for a key with it.
+    StartStore();
+    emscripten_force_exit(exit_code);
+  }
+  StoreDriveIfChanged();
   // The page learns of the end through the module's onExit.
   std::exit(exit_code);
 }
 
 BrowserKeyAction BrowserHost::OnKeyDown(const BrowserKeyEvent& event) {
   const BrowserKeyAction action = keyboard_.OnKeyDown(event);
+  if (action == BrowserKeyAction::Ignored) return action;
+  // A key for the program means that the page is in use again.
+  ComeBack();
   switch (action) {
     case BrowserKeyAction::Ignored:
       return action;
@@ -158,6 +317,38 @@ BrowserKeyAction BrowserHost::OnKeyDown(const BrowserKeyEvent& event) {
   }
   WakeKeyWait();
   return action;
+}
+
+// The page is going away, or hidden, where the browser may end it without
+// another word: the close handler writes the autosave as when the window
+// closes, at once, and the drive is stored. The program stays suspended in
+// its key wait. Called by the page while the program waits for a key, so
+// the close handler runs between two keys, as in the window; nothing in it
+// suspends (fsync stores nothing, EndProcess waits for no store). False when
+// the close handler did not run: the page was left already, or the program
+// is not at a key wait (it is ending).
+bool BrowserHost::LeavePage() {
+  if (left_ || !in_key_wait_) return false;
+  CloseWrite write{ReadDriveFiles(), {}};
+  closing_ = true;
+  RunCloseHandler();
+  closing_ = false;
+  write.after = ReadDriveFiles();
+  left_ = std::move(write);
+  StartStore();
+  return true;
+}
+
+// The page is shown again, so the editor goes on as if it had never been
+// left: the close handler's autosave is undone, which keeps auto.map and
+// autoalt.map what a close or quit makes them (the map of the last session
+// ended, and the one before it), and the drive is stored.
+bool BrowserHost::ComeBack() {
+  if (!left_) return false;
+  UndoDriveChange(left_->before, left_->after);
+  left_.reset();
+  StartStore();
+  return true;
 }
 
 void BrowserHost::Present() {
@@ -184,6 +375,10 @@ void BrowserHost::StoreDriveIfChanged() {
   std::string state = DriveState();
   if (state == stored_drive_state_) return;
   if (StoreDriveNow()) stored_drive_state_ = std::move(state);
+}
+
+void BrowserHost::StartStore() {
+  if (drive_kept_) StartStoringDrive();
 }
 
 }  // namespace
@@ -223,11 +418,16 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
   return lines.c_str();
 }
 
-// The path for an uploaded map file of this name; empty when it is refused.
-EMSCRIPTEN_KEEPALIVE const char* zeb_upload_path(const char* name) {
-  static std::string path;
-  path = platform::UploadedMapPath(name).value_or("");
-  return path.c_str();
+// The page is going away or hidden: 1 when the close handler wrote the
+// autosave (BrowserHost::LeavePage). When the close handler fails, the
+// runtime ends inside this call (the page hears of it through onExit).
+EMSCRIPTEN_KEEPALIVE int zeb_leave_page() {
+  return platform::page_host && platform::page_host->LeavePage() ? 1 : 0;
+}
+
+// The page is shown again: 1 when the autosave of its leaving was undone.
+EMSCRIPTEN_KEEPALIVE int zeb_come_back() {
+  return platform::page_host && platform::page_host->ComeBack() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -6,7 +6,10 @@
 //
 // Drive C lives in the browser's storage (IndexedDB): read once at start,
 // written back at every key wait after anything on the drive has changed,
-// and when the process ends.
+// when the process ends and when the page is left. Leaving the page (reload,
+// closing the tab, going elsewhere, or hiding it, after which the browser may
+// end it unseen) runs the close handler as closing the window does; a page
+// that comes back undoes that autosave and the editor goes on.
 #pragma once
 
 #include <memory>
@@ -16,7 +19,8 @@
 namespace platform {
 
 // Mounts the browser's storage on the drive folder (browser_drive.h) and
-// reads the files kept there. False when the browser keeps nothing for this
+// reads the files kept there, with what the page that had the drive before
+// wrote as it went away but may not have stored. False when the browser keeps nothing for this
 // page; the drive then lasts only as long as the page, and the page says so.
 bool MountBrowserDrive();
 

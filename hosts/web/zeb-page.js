@@ -1,7 +1,8 @@
 "use strict";
 // The page around the editor: starts the module (zeb-editor.js) on the
 // canvas, hands it the canvas's key events, shows the pictures it presents,
-// and offers the map files of its maps folder for download and upload.
+// offers the map files of its maps folder for download and upload, and
+// closes the editor's session as its window would when the page is left.
 // body[data-editor] tells where the editor is: blocked (another page has the
 // drive), loading, waiting (for a key), busy or ended.
 (() => {
@@ -161,24 +162,47 @@
     canvas.focus();
   }
 
+  // An uploaded file goes into the maps folder only when it has a map name
+  // the drive takes and the editor's map reader reads a whole map from it
+  // (hosts/web/browser_maps.cpp); a map it would replace is replaced only
+  // when the user says so. Anything else leaves the maps folder as it was.
   async function upload() {
     const file = uploadFile.files[0];
     uploadFile.value = "";
     if (!file || !running()) return;
-    const path = editor.UTF8ToString(callWithStrings(editor._zeb_upload_path, [file.name]));
-    if (!path) {
-      say(`"${file.name}" is no map name the editor can load: a DOS name ending in .map.`, true);
+    // A file larger than any map is not even read.
+    let bytes = null;
+    if (file.size <= editor._zeb_upload_limit()) {
+      bytes = new Uint8Array(await file.arrayBuffer());
+      if (!running()) return;
+      const buffer = editor._zeb_upload_buffer(bytes.length);  // may grow the memory
+      editor.HEAPU8.set(bytes, buffer);
+    }
+    const size = bytes === null ? file.size : bytes.length;
+    const answer = editor.UTF8ToString(callWithStrings(editor._zeb_check_upload, [file.name],
+      [size])).split("\t");
+    const verdict = answer[0];
+    if (verdict === "refused") {
+      say(`${file.name} was not uploaded: ${answer[1]}.`, true);
       return;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (!running()) return;
+    const name = answer[1];
+    const path = answer[2];
+    if (verdict === "replaces"
+      && !window.confirm(`Replace the map ${name} in the maps folder with ${file.name}?`)) {
+      say(`${file.name} was not uploaded: ${name} stays as it was.`);
+      canvas.focus();
+      return;
+    }
     try {
       editor.FS.writeFile(path, bytes);
     } catch (error) {
       say(`${file.name} could not be put into the maps folder (${error.message || error}).`, true);
       return;
     }
-    if (await editor.zebSyncDrive()) say(`${file.name} is in the maps folder.`);
+    say(verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
+      : `${name} is in the maps folder.`);
+    editor.zebSyncDrive();
     refreshMapList();
     canvas.focus();
   }
@@ -192,6 +216,40 @@
     keyEvents += 1;
     document.body.dataset.keyEvents = String(keyEvents);
     setState("busy");
+  }
+
+  // Leaving the page ends the editor's session as closing its window does:
+  // the close handler writes the autosave, at once, while the page still
+  // runs, and the drive is stored (logged first in local storage, which the
+  // browser keeps even when the page is gone before IndexedDB has it all;
+  // the next page puts it back). Hidden counts as leaving, since the browser
+  // may end a hidden page without another word; shown again, the page undoes
+  // that autosave, and the session goes on.
+  function leave() {
+    if (!running()) return;
+    try {
+      if (editor._zeb_leave_page()) refreshMapList();
+    } catch (error) {
+      // A close handler that fails ends the editor (exit code 1) in the call.
+      if (!error || error.name !== "ExitStatus") throw error;
+    }
+  }
+
+  // A page that the browser is discarding (pagehide, not kept for going
+  // back) never comes back, whatever events follow.
+  let discarded = false;
+
+  function comeBack() {
+    if (running() && !discarded && editor._zeb_come_back()) refreshMapList();
+  }
+
+  // Whether leaving now could lose a write: a store under way or changes not
+  // stored yet, or a map other than the autosave's, which the close handler
+  // would write as the page goes away.
+  function writeCouldBeLost() {
+    if (editor === null || !editor.calledRun) return false;
+    if (editor.zebDriveUnstored && editor.zebDriveUnstored()) return true;
+    return running() && editor._zeb_map_differs_from_autosave() !== 0;
   }
 
   let endOfRun = null;  // resolves the promise of the run that goes on
@@ -264,9 +322,20 @@
     if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
   });
   window.addEventListener("beforeunload", (event) => {
-    if (!running() || keyEvents === 0) return;
+    if (!writeCouldBeLost()) return;
     event.preventDefault();
     event.returnValue = "";
+  });
+  window.addEventListener("pagehide", (event) => {
+    discarded = !event.persisted;
+    leave();
+  });
+  window.addEventListener("pageshow", (event) => {
+    if (event.persisted) comeBack();
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") leave();
+    else comeBack();
   });
   canvas.addEventListener("keydown", onKeyDown);
   canvas.addEventListener("pointerdown", () => canvas.focus());

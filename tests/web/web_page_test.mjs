@@ -1,7 +1,10 @@
 // The editor's web page in headless Chromium against the headless editor:
 // the same keys and seed must give the same screen pixel for pixel, maps
-// saved in the page must survive a reload and load byte-exact, and the
-// download and upload buttons must move maps in and out unchanged.
+// saved in the page must survive a reload and load byte-exact, leaving the
+// page must write the autosave as closing the window does (and the page must
+// ask before leaving only while a write could still be lost), uploads must
+// take only whole maps under DOS names, and the keypad must drive the editor
+// as the grey keys do.
 //
 //   node web_page_test.mjs URL EDITOR WORK
 // URL: the served zeb-editor.html; EDITOR: the native zeb-editor; WORK: an
@@ -17,6 +20,10 @@ const Width = 640;
 const Height = 480;
 const TextHeight = 400;
 const MapsFolder = "zeb/zeb/eigene";
+// The maps folder in the page's file system (hosts/web/browser_drive.h).
+const PageMapsFolder = `/drive_c/${MapsFolder}`;
+const DriveLog = "zeb-editor-drive-log";
+const LargestUpload = 64 * 1024;
 const Palette = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
@@ -67,6 +74,13 @@ function headless(script, drive) {
   return { status: run.status, pixels: pgm.subarray(pgm.length - Width * Height) };
 }
 
+// The headless editor's session of these keys ended by Q, as leaving the
+// page ends the page's: its autosave (and the one before it) on the drive.
+function quitHeadless(script, drive) {
+  const quit = headless(`${script}<Esc>q<Enter>`, drive);
+  check(quit.status === 0, `headless quit after ${script}: exit ${quit.status}`);
+}
+
 // A copy of a drive folder, for a headless run that starts from it.
 let copies = 0;
 function driveCopy(drive) {
@@ -79,6 +93,13 @@ function driveCopy(drive) {
 
 function mapFile(drive, name) {
   return fs.readFileSync(path.join(drive, MapsFolder, name));
+}
+
+// The map files of a drive in the load list's order: by name ignoring case.
+function mapFileNames(drive) {
+  const order = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+  return fs.readdirSync(path.join(drive, MapsFolder)).filter((n) => !n.startsWith("."))
+    .sort((a, b) => order(a.toLowerCase(), b.toLowerCase()) || order(a, b));
 }
 
 // The canvas as colour numbers; 255 for a colour outside the palette.
@@ -121,15 +142,24 @@ async function waitForEditor(page, state) {
   await page.waitForFunction((s) => document.body.dataset.editor === s, state, { timeout: 30000 });
 }
 
+async function keyEventsTaken(page) {
+  return Number(await page.evaluate(() => document.body.dataset.keyEvents || 0));
+}
+
+// Waits until the editor has taken this many key events and waits for the
+// next key.
+async function waitForKeys(page, count) {
+  await page.waitForFunction((n) => Number(document.body.dataset.keyEvents || 0) === n &&
+    ["waiting", "ended"].includes(document.body.dataset.editor), count, { timeout: 30000 });
+}
+
 // Presses the keys of a key script on the canvas and waits until the editor
 // has taken them all and waits for the next.
 async function type(page, script) {
-  const before = Number(await page.evaluate(() => document.body.dataset.keyEvents || 0));
+  const before = await keyEventsTaken(page);
   const keys = keysOf(script);
   for (const key of keys) await page.keyboard.press(key);
-  await page.waitForFunction((n) => Number(document.body.dataset.keyEvents || 0) === n &&
-    ["waiting", "ended"].includes(document.body.dataset.editor), before + keys.length,
-  { timeout: 30000 });
+  await waitForKeys(page, before + keys.length);
 }
 
 async function mapNames(page) {
@@ -143,15 +173,124 @@ async function download(page, name) {
   return fs.readFileSync(await file.path());
 }
 
+// The page's maps as the headless editor's drive has them: the same names,
+// each downloading byte for byte as the headless editor wrote it.
+async function expectSameMaps(page, drive, what) {
+  const names = mapFileNames(drive);
+  check((await mapNames(page)).join() === names.join(),
+    `${what}: the page's maps ${await mapNames(page)}, headless ${names}`);
+  for (const name of names) {
+    check(Buffer.compare(await download(page, name), mapFile(drive, name)) === 0,
+      `${what}: ${name} byte for byte as the headless editor's`);
+  }
+}
+
 async function status(page) {
   return page.textContent("#status");
 }
 
 // A map of every field type in a pattern, in the map file format.
-function patternMap() {
+function patternMap(step = 7) {
   const cells = [];
-  for (let i = 0; i < 64 * 30; i += 1) cells.push(`${(i * 7 + Math.floor(i / 64)) % 15} `);
+  for (let i = 0; i < 64 * 30; i += 1) cells.push(`${(i * step + Math.floor(i / 64)) % 15} `);
   return Buffer.from(cells.join(""));
+}
+
+// The editor's module of the page, for a look into its file system: the
+// page creates it through createZebEditor, which this wraps as it is defined.
+function exposeModule() {
+  let factory;
+  Object.defineProperty(window, "createZebEditor", {
+    configurable: true,
+    get: () => factory && ((module) => {
+      window.zebTestModule = module;
+      return factory(module);
+    }),
+    set: (f) => { factory = f; },
+  });
+}
+
+// The names in a folder of the page's file system.
+async function pageFolder(page, folder) {
+  return page.evaluate((f) => window.zebTestModule.FS.readdir(f)
+    .filter((n) => n !== "." && n !== "..").sort(), folder);
+}
+
+// What IndexedDB holds of the maps folder: base64 of each file's bytes by name.
+async function storedMaps(page) {
+  return page.evaluate((folder) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/drive_c");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const maps = {};
+      const cursor = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA").openCursor();
+      cursor.onsuccess = () => {
+        const entry = cursor.result;
+        if (!entry) {
+          db.close();
+          resolve(maps);
+          return;
+        }
+        const name = entry.key.slice(folder.length + 1);
+        if (entry.key.startsWith(`${folder}/`) && entry.value.contents) {
+          let binary = "";
+          for (const byte of entry.value.contents) binary += String.fromCharCode(byte);
+          maps[name] = btoa(binary);
+        }
+        entry.continue();
+      };
+    };
+  }), PageMapsFolder);
+}
+
+// Waits until IndexedDB holds the maps of the headless drive, no other, each
+// byte for byte.
+async function expectStoredMaps(page, drive, what) {
+  const expected = {};
+  for (const name of mapFileNames(drive)) expected[name] = mapFile(drive, name).toString("base64");
+  const want = JSON.stringify(expected);
+  let stored = "";
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    stored = JSON.stringify(await storedMaps(page));
+    if (stored === want) break;
+    await page.waitForTimeout(100);
+  }
+  check(stored === want, `${what}: IndexedDB holds ${Object.keys(JSON.parse(stored))}, ` +
+    `headless ${Object.keys(expected)}, or other bytes`);
+}
+
+// The page hidden or shown again, as when its tab is left for another and
+// back: headless Chromium shows every page, so the page is told so the way
+// the browser tells it. Shown again, the page has the browser's own
+// visibility back.
+async function setVisibility(page, state) {
+  await page.evaluate((s) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => s });
+    document.dispatchEvent(new Event("visibilitychange"));
+    if (s === "visible") delete document.visibilityState;
+  }, state);
+}
+
+// Counts the page's dialogs by type and answers them: "leave this page?"
+// with yes, confirm questions with the answers queued.
+function watchDialogs(page) {
+  const watch = { beforeunload: 0, confirm: 0, other: 0, messages: [], answers: [] };
+  page.on("dialog", async (dialog) => {
+    watch.messages.push(dialog.message());
+    if (dialog.type() === "beforeunload") {
+      watch.beforeunload += 1;
+      await dialog.accept();
+    } else if (dialog.type() === "confirm") {
+      watch.confirm += 1;
+      if (watch.answers.shift()) await dialog.accept();
+      else await dialog.dismiss();
+    } else {
+      watch.other += 1;
+      await dialog.dismiss();
+    }
+  });
+  return watch;
 }
 
 const browser = await chromium.launch({
@@ -159,115 +298,414 @@ const browser = await chromium.launch({
   args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--no-first-run"],
 });
-try {
+const pageUrl = `${url}?seed=${Seed}`;
+const errors = [];
+
+// A browser profile of its own: its own drive in its own storage.
+async function newProfile() {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1100 },
     acceptDownloads: true });
+  await context.addInitScript(exposeModule);
+  return context;
+}
+
+// A page of the editor, started and waiting for its first key, or blocked
+// while another page's editor has the drive.
+async function openEditor(context, state = "waiting") {
   const page = await context.newPage();
-  const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  // Leaving a page whose editor runs asks first; the test leaves.
-  page.on("dialog", (dialog) => dialog.accept());
-  const pageUrl = `${url}?seed=${Seed}`;
-
-  // A fresh page: its start screen, then pictures placed and a map saved.
+  const dialogs = watchDialogs(page);
   await page.goto(pageUrl);
-  await waitForEditor(page, "waiting");
-  const start = headless("", driveCopy(null));
-  check(start.status === ExitScriptEnded, `headless start screen: exit ${start.status}`);
-  await expectSameScreen(page, start.pixels, "start screen");
+  await waitForEditor(page, state);
+  return { page, dialogs };
+}
 
-  const placing = "<Right><Right><Down>F3<Enter><Space><Right>F12<Enter><Space><Down><Left>" +
-    "F13<Enter><Space><Right>F6<Enter><Space><Esc>sLev1<Enter>";
-  const drive = driveCopy(null);
-  await type(page, placing);
-  await expectSameScreen(page, headless(placing, drive).pixels, "placed pictures and saved");
-  check((await mapNames(page)).join() === "Lev1.map", `map list ${await mapNames(page)}`);
-  const lev1 = mapFile(drive, "Lev1.map");
-  check(Buffer.compare(await download(page, "Lev1.map"), lev1) === 0,
-    "the page saved Lev1.map byte for byte as the headless editor");
-
-  // Uploads: a map under a DOS name goes into the maps folder, another name
-  // is refused.
-  const pattern = patternMap();
-  await page.setInputFiles("#upload-file", { name: "Up.map", mimeType: "application/octet-stream",
-    buffer: pattern });
-  await page.waitForFunction(() => document.getElementById("status").textContent.includes("Up.map"));
-  fs.writeFileSync(path.join(drive, MapsFolder, "Up.map"), pattern);
-  await page.setInputFiles("#upload-file", { name: "no?good.map", mimeType: "text/plain",
-    buffer: pattern });
-  await page.waitForFunction(() => document.getElementById("status").textContent.includes("no?good"));
-  check((await status(page)).includes("no map name"), `refused upload: ${await status(page)}`);
-  check((await mapNames(page)).join() === "Lev1.map,Up.map", `after uploads: ${await mapNames(page)}`);
-
-  // A reload keeps the maps: L lists both, loads Lev1 and saves it again
-  // unchanged, then loads the uploaded one.
+async function reload(page) {
   await page.reload();
   await waitForEditor(page, "waiting");
-  const steps = [
-    ["<Esc>l", "the load list after a reload"],
-    ["<Enter>", "Lev1.map loaded after a reload"],
-    ["<Esc>sLev2<Enter><Esc>l<Down><Down><Enter>", "the uploaded Up.map loaded"],
-  ];
-  let sofar = "";
-  for (const [keys, what] of steps) {
-    sofar += keys;
-    await type(page, keys);
-    await expectSameScreen(page, headless(sofar, driveCopy(drive)).pixels, what);
+}
+
+// Closes the page as its tab is closed, asking first where the page asks.
+async function closeTab(page) {
+  const closed = page.waitForEvent("close");
+  await page.close({ runBeforeUnload: true });
+  await closed;
+}
+
+try {
+  // The editor's first page: pictures placed, maps saved, uploaded, loaded
+  // after a reload, the exit screen, a second page, starting again.
+  {
+    const context = await newProfile();
+    const { page, dialogs } = await openEditor(context);
+
+    // A fresh page: its start screen, then pictures placed and a map saved.
+    const start = headless("", driveCopy(null));
+    check(start.status === ExitScriptEnded, `headless start screen: exit ${start.status}`);
+    await expectSameScreen(page, start.pixels, "start screen");
+
+    const placing = "<Right><Right><Down>F3<Enter><Space><Right>F12<Enter><Space><Down><Left>" +
+      "F13<Enter><Space><Right>F6<Enter><Space><Esc>sLev1<Enter>";
+    const drive = driveCopy(null);
+    await type(page, placing);
+    await expectSameScreen(page, headless(placing, drive).pixels, "placed pictures and saved");
+    check((await mapNames(page)).join() === "Lev1.map", `map list ${await mapNames(page)}`);
+    const lev1 = mapFile(drive, "Lev1.map");
+    check(Buffer.compare(await download(page, "Lev1.map"), lev1) === 0,
+      "the page saved Lev1.map byte for byte as the headless editor");
+
+    // An upload of a whole map under a DOS name goes into the maps folder.
+    const pattern = patternMap();
+    await page.setInputFiles("#upload-file", { name: "Up.map",
+      mimeType: "application/octet-stream", buffer: pattern });
+    await page.waitForFunction(() => document.getElementById("status").textContent
+      .includes("Up.map is in the maps folder"));
+    fs.writeFileSync(path.join(drive, MapsFolder, "Up.map"), pattern);
+    check((await mapNames(page)).join() === "Lev1.map,Up.map",
+      `after upload: ${await mapNames(page)}`);
+
+    // A reload ends the session as closing the window does: the map goes to
+    // auto.map. The maps are kept: L lists them, loads Lev1 and saves it
+    // again unchanged, then loads the uploaded one.
+    await reload(page);
+    check(dialogs.beforeunload === 1,
+      `a reload with a map placed asks first: ${dialogs.beforeunload}`);
+    const reloaded = driveCopy(drive);
+    quitHeadless(placing, reloaded);
+    const steps = [
+      ["<Esc>l", "the load list after a reload, with the autosave of the reload"],
+      ["<Down><Enter>", "Lev1.map loaded after a reload"],
+      ["<Esc>sLev2<Enter><Esc>l<Down><Down><Down><Enter>", "the uploaded Up.map loaded"],
+    ];
+    let sofar = "";
+    for (const [keys, what] of steps) {
+      sofar += keys;
+      await type(page, keys);
+      await expectSameScreen(page, headless(sofar, driveCopy(reloaded)).pixels, what);
+    }
+    check(Buffer.compare(await download(page, "Lev2.map"), lev1) === 0,
+      "Lev1.map loaded and saved again is byte for byte the same");
+    check(Buffer.compare(await download(page, "auto.map"), mapFile(reloaded, "auto.map")) === 0,
+      "the reload's autosave as the headless editor's Q writes it");
+
+    // Q: the exit screen on the canvas in text mode, its name blinking.
+    await page.locator("#screen").focus();
+    await type(page, "<Esc>q");
+    const phases = new Set();
+    for (let sample = 0; sample < 16; sample += 1) {
+      const text = await canvasColours(page);
+      check(text.width === Width && text.height === TextHeight,
+        `exit screen ${text.width} x ${text.height}`);
+      const colours = new Set(text.pixels);
+      check([...colours].every((c) => [0, 8, 9, 12, 14].includes(c)),
+        `exit screen colours ${[...colours]}`);
+      // "ZEB" stands in columns 42..44 of row 1: 8 x 16 pixel cells.
+      let yellow = 0;
+      for (let y = 16; y < 32; y += 1)
+        for (let x = 42 * 8; x < 45 * 8; x += 1) if (text.pixels[y * Width + x] === 14) yellow += 1;
+      phases.add(yellow > 0);
+      await page.waitForTimeout(100);
+    }
+    check(phases.size === 2, "ZEB blinks on the exit screen");
+
+    // A second page of the editor waits for the drive until the first has
+    // ended, then starts with the maps the first one stored. It loads the
+    // autosave and is closed: nothing to lose, so it asks nothing, and the
+    // autosave stays as it was.
+    const second = await openEditor(context, "blocked");
+    await page.locator("#screen").focus();
+    await type(page, "<Enter>");
+    await waitForEditor(page, "ended");
+    check((await page.textContent("#ended")).includes("The editor has ended."),
+      "the page says it ended");
+    await waitForEditor(second.page, "waiting");
+    const quitDrive = driveCopy(reloaded);
+    quitHeadless(sofar, quitDrive);
+    check((await mapNames(second.page)).join() === mapFileNames(quitDrive).join(),
+      `the second page's maps: ${await mapNames(second.page)}`);
+    check(Buffer.compare(await download(page, "auto.map"), mapFile(quitDrive, "auto.map")) === 0,
+      "the autosave of Q downloads as the headless editor wrote it");
+    check(Buffer.compare(await download(page, "autoalt.map"),
+      mapFile(quitDrive, "autoalt.map")) === 0,
+    "Q kept the reload's autosave as autoalt.map, as the headless editor");
+    await type(second.page, "<Esc>a");
+    await closeTab(second.page);
+    check(second.dialogs.beforeunload === 0,
+      `closing a page whose map is the autosave asks nothing: ${second.dialogs.beforeunload}`);
+
+    // Start again: a new run with the same seed, which finds the autosave.
+    await page.click("#restart");
+    await waitForEditor(page, "waiting");
+    await expectSameScreen(page, start.pixels, "the start screen after starting again");
+    await expectSameMaps(page, quitDrive, "after starting again");
+    await type(page, "<Esc>a");
+    await expectSameScreen(page, headless("<Esc>a", driveCopy(quitDrive)).pixels,
+      "the autosave loaded after starting again");
+
+    // Ctrl-Break ends the run with exit code 255.
+    await page.keyboard.press("Control+Pause");
+    await waitForEditor(page, "ended");
+    check((await page.textContent("#ended")).includes("exit code 255"), "Ctrl-Break ends with 255");
+    await context.close();
   }
-  check(Buffer.compare(await download(page, "Lev2.map"), lev1) === 0,
-    "Lev1.map loaded and saved again is byte for byte the same");
 
-  // Q: the exit screen on the canvas in text mode, its name blinking.
-  await page.locator("#screen").focus();
-  await type(page, "<Esc>q");
-  const phases = new Set();
-  for (let sample = 0; sample < 16; sample += 1) {
-    const text = await canvasColours(page);
-    check(text.width === Width && text.height === TextHeight,
-      `exit screen ${text.width} x ${text.height}`);
-    const colours = new Set(text.pixels);
-    check([...colours].every((c) => [0, 8, 9, 12, 14].includes(c)),
-      `exit screen colours ${[...colours]}`);
-    // "ZEB" stands in columns 42..44 of row 1: 8 x 16 pixel cells.
-    let yellow = 0;
-    for (let y = 16; y < 32; y += 1)
-      for (let x = 42 * 8; x < 45 * 8; x += 1) if (text.pixels[y * Width + x] === 14) yellow += 1;
-    phases.add(yellow > 0);
-    await page.waitForTimeout(100);
+  // Leaving the page: a reload, a closed tab, each writes the autosave as a
+  // closed window does (autoalt.map keeping the one before), stored so that
+  // A shows it when the page comes back; the page asks first only when the
+  // map would change the autosave.
+  {
+    const context = await newProfile();
+    let { page, dialogs } = await openEditor(context);
+    const drive = driveCopy(null);
+
+    const moved = "<Right><Down><Down>";
+    await type(page, moved);
+    await reload(page);
+    check(dialogs.beforeunload === 0,
+      `a reload after moving the cursor only asks nothing: ${dialogs.beforeunload}`);
+    quitHeadless(moved, drive);
+    await expectSameMaps(page, drive, "the autosave of a session that only moved");
+
+    const placed = "<Right>F3<Enter><Space><Down>F12<Enter><Space><Right><Right>F9<Enter><Space>";
+    await type(page, placed);
+    await reload(page);
+    check(dialogs.beforeunload === 1,
+      `a reload after placing fields asks first: ${dialogs.beforeunload}`);
+    quitHeadless(placed, drive);
+    await type(page, "<Esc>a");
+    await expectSameScreen(page, headless("<Esc>a", driveCopy(drive)).pixels,
+      "A after a reload shows the fields placed before it");
+    await expectSameMaps(page, drive, "after a reload");
+    await expectStoredMaps(page, drive, "after a reload");
+
+    // The map is the autosave's: leaving asks nothing and changes nothing.
+    await reload(page);
+    check(dialogs.beforeunload === 1,
+      `a reload with the autosave loaded asks nothing: ${dialogs.beforeunload}`);
+    quitHeadless("<Esc>a", drive);
+    await expectSameMaps(page, drive, "after a reload with the autosave loaded");
+
+    const more = "<Esc>a<Left><Left>F6<Enter><Space>";
+    await type(page, more);
+    await closeTab(page);
+    check(dialogs.beforeunload === 2,
+      `closing the tab after placing a field asks first: ${dialogs.beforeunload}`);
+    quitHeadless(more, drive);
+    ({ page, dialogs } = await openEditor(context));
+    await type(page, "<Esc>a");
+    await expectSameScreen(page, headless("<Esc>a", driveCopy(drive)).pixels,
+      "A in a page opened again after the tab was closed");
+    await expectSameMaps(page, drive, "after the tab was closed and opened again");
+
+    // IndexedDB takes nothing as the tab closes: what the close wrote comes
+    // back all the same, from the log in local storage, and is stored then.
+    const lost = "<Esc>n<Down>F11<Enter><Space>";
+    await type(page, lost);
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException("this test lets IndexedDB store nothing", "UnknownError");
+      };
+    });
+    await page.close();
+    quitHeadless(lost, drive);
+    ({ page, dialogs } = await openEditor(context));
+    await type(page, "<Esc>a");
+    await expectSameScreen(page, headless("<Esc>a", driveCopy(drive)).pixels,
+      "A after a close that IndexedDB did not take");
+    await expectSameMaps(page, drive, "after a close that IndexedDB did not take");
+    await expectStoredMaps(page, drive, "after a close that IndexedDB did not take");
+    await page.waitForFunction((key) => localStorage.getItem(key) === null, DriveLog);
+    await context.close();
   }
-  check(phases.size === 2, "ZEB blinks on the exit screen");
 
-  // A second page of the editor waits for the drive until the first has
-  // ended, then starts with the maps the first one stored.
-  const second = await context.newPage();
-  await second.goto(pageUrl);
-  await waitForEditor(second, "blocked");
-  await page.locator("#screen").focus();
-  await type(page, "<Enter>");
-  await waitForEditor(page, "ended");
-  check((await page.textContent("#ended")).includes("The editor has ended."), "the page says it ended");
-  await waitForEditor(second, "waiting");
-  check((await mapNames(second)).join() === "auto.map,Lev1.map,Lev2.map,Up.map",
-    `the second page's maps: ${await mapNames(second)}`);
-  await second.close();
-  const quitDrive = driveCopy(drive);
-  const quit = headless(`${sofar}<Esc>q<Enter>`, quitDrive);
-  check(quit.status === 0, `headless quit: exit ${quit.status}`);
-  check(Buffer.compare(await download(page, "auto.map"), mapFile(quitDrive, "auto.map")) === 0,
-    "the autosave of Q downloads as the headless editor wrote it");
+  // A hidden page may be ended by the browser without another word: hiding
+  // writes the autosave as leaving does; shown again, the page undoes it and
+  // the session goes on as if it had never been hidden.
+  {
+    const context = await newProfile();
+    const { page } = await openEditor(context);
+    const drive = driveCopy(null);
+    const first = "<Right>F5<Enter><Space>";
+    await type(page, first);
+    await reload(page);
+    quitHeadless(first, drive);
 
-  // Start again: a new run with the same seed, which finds the autosave.
-  await page.click("#restart");
-  await waitForEditor(page, "waiting");
-  await expectSameScreen(page, start.pixels, "the start screen after starting again");
-  await type(page, "<Esc>a");
-  await expectSameScreen(page, headless("<Esc>a", driveCopy(quitDrive)).pixels,
-    "the autosave loaded after starting again");
+    const work1 = "<Down>F7<Enter><Space>";
+    await type(page, work1);
+    await setVisibility(page, "hidden");
+    const hidden = driveCopy(drive);
+    quitHeadless(work1, hidden);
+    await expectSameMaps(page, hidden, "hidden");
+    await expectStoredMaps(page, hidden, "hidden");
 
-  // Ctrl-Break ends the run with exit code 255.
-  await page.keyboard.press("Control+Pause");
-  await waitForEditor(page, "ended");
-  check((await page.textContent("#ended")).includes("exit code 255"), "Ctrl-Break ends with 255");
+    await setVisibility(page, "visible");
+    await expectSameMaps(page, drive, "shown again");
+    await expectStoredMaps(page, drive, "shown again");
+
+    // Hidden again, then a key: the page is in use again.
+    await setVisibility(page, "hidden");
+    await expectSameMaps(page, hidden, "hidden again");
+    const work2 = "<Right>F2<Enter><Space>";
+    await type(page, work2);
+    await expectSameMaps(page, drive, "a key after hiding");
+    await setVisibility(page, "visible");
+
+    await reload(page);
+    quitHeadless(work1 + work2, drive);
+    await expectSameMaps(page, drive, "after hiding, showing and a reload");
+    await type(page, "<Esc>a");
+    await expectSameScreen(page, headless("<Esc>a", driveCopy(drive)).pixels,
+      "A after hiding, showing and a reload: the session's map");
+
+    // A close write that fails ends the editor with exit code 1, saying why,
+    // as closing the window does.
+    await type(page, "<Esc>n<Right>F4<Enter><Space>");
+    await page.evaluate((folder) => window.zebTestModule.FS.chmod(folder, 0o555), PageMapsFolder);
+    await setVisibility(page, "hidden");
+    await waitForEditor(page, "ended");
+    check((await page.textContent("#ended")).includes("exit code 1"),
+      `a failed close write: ${await page.textContent("#ended")}`);
+    check((await status(page)).includes("cannot keep the previous autosave"),
+      `a failed close write says: ${await status(page)}`);
+    await context.close();
+  }
+
+  // Uploads: a file is taken only under an 8.3 DOS name the drive accepts,
+  // at most 64 KiB, and only when the editor's map reader reads all 1920
+  // cells from it; anything else is refused with the reason, the maps folder
+  // unchanged. A map of the same name is replaced only when the user says so,
+  // and keeps its own name.
+  {
+    const context = await newProfile();
+    const { page, dialogs } = await openEditor(context);
+    const upload = async (file) => {
+      await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+      await page.setInputFiles("#upload-file", file);
+      await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+      return status(page);
+    };
+    const first = patternMap(7);
+    check((await upload({ name: "level1.map", mimeType: "text/plain", buffer: first }))
+      .includes("level1.map is in the maps folder"), `the first upload: ${await status(page)}`);
+    check(Buffer.compare(await download(page, "level1.map"), first) === 0,
+      "level1.map uploaded byte for byte");
+
+    const whole = patternMap(11);
+    let random = 4711;
+    const randomBytes = Buffer.alloc(5000);
+    for (let i = 0; i < randomBytes.length; i += 1) {
+      random = (random * 48271) % 2147483647;
+      randomBytes[i] = random & 0xff;
+    }
+    const huge = path.join(work, "huge.map");
+    fs.writeFileSync(huge, "");
+    fs.truncateSync(huge, 50 * 1024 * 1024);
+    const text = whole.toString();
+    const tooLarge = Buffer.concat([whole, Buffer.alloc(LargestUpload + 1 - whole.length, " ")]);
+    // Without its last number; its 41st number made "1x"; a Ctrl-Z after 100.
+    const cut = Buffer.from(text.slice(0, text.lastIndexOf(" ", text.length - 2) + 1));
+    const noNumber = Buffer.from(text.replace(/^((\S+ ){40})\S+/,
+      (all, numbers) => `${numbers}1x`));
+    const ctrlZ = Buffer.from(text.replace(/^((\S+ ){100})/, "$1\x1a"));
+    const notAMapName = "a map's name is a DOS name of 1 to 8 characters and the extension .map";
+    const reads = (cells) => `the editor reads only ${cells} of a map's 1920 cells`;
+    const refused = [
+      [{ name: "random.map", buffer: randomBytes }, reads(0)],
+      [{ name: "big.map", buffer: tooLarge }, "it has 65537 bytes, more than the 65536"],
+      [huge, "it has 52428800 bytes, more than the 65536"],
+      [{ name: "cut.map", buffer: cut }, reads(1919)],
+      [{ name: "nonumber.map", buffer: noNumber }, reads(40)],
+      [{ name: "ctrlz.map", buffer: ctrlZ }, reads(100)],
+      [{ name: "toolongna.map", buffer: whole }, notAMapName],
+      [{ name: "level.txt", buffer: whole }, notAMapName],
+      [{ name: "con.map", buffer: whole }, "\"con\" is the name of a DOS device"],
+      [{ name: "no?good.map", buffer: whole }, "DOS allows no \"?\" in a name"],
+      [{ name: "a+b.map", buffer: whole }, "DOS allows no \"+\" in a name"],
+    ];
+    const before = await pageFolder(page, PageMapsFolder);
+    const driveBefore = await pageFolder(page, "/drive_c");
+    for (const [file, reason] of refused) {
+      const name = typeof file === "string" ? path.basename(file) : file.name;
+      const message = await upload(typeof file === "string" ? file
+        : { mimeType: "application/octet-stream", ...file });
+      check(message.includes(`${name} was not uploaded: ${reason}`),
+        `upload of ${name}: ${message}`);
+      check((await pageFolder(page, PageMapsFolder)).join() === before.join() &&
+        (await pageFolder(page, "/drive_c")).join() === driveBefore.join(),
+      `the maps folder after the refused ${name}: ${await pageFolder(page, PageMapsFolder)}`);
+    }
+    check(dialogs.confirm === 0, "a refused upload asks nothing");
+
+    // The same name in other case targets level1.map: declined, it stays;
+    // accepted, it is replaced byte for byte, under its own name.
+    const second = patternMap(13);
+    dialogs.answers.push(false);
+    const declined = await upload({ name: "LEVEL1.MAP", mimeType: "text/plain", buffer: second });
+    check(dialogs.confirm === 1 && dialogs.messages.at(-1).includes("level1.map"),
+      `the upload over level1.map asks: ${dialogs.messages.at(-1)}`);
+    check(declined.includes("LEVEL1.MAP was not uploaded: level1.map stays as it was"),
+      `a declined replacement: ${declined}`);
+    check(Buffer.compare(await download(page, "level1.map"), first) === 0,
+      "level1.map unchanged when its replacement is declined");
+    dialogs.answers.push(true);
+    const accepted = await upload({ name: "LEVEL1.MAP", mimeType: "text/plain", buffer: second });
+    check(dialogs.confirm === 2, "the second upload over level1.map asks too");
+    check(accepted.includes("level1.map in the maps folder was replaced by LEVEL1.MAP"),
+      `an accepted replacement: ${accepted}`);
+    check((await pageFolder(page, PageMapsFolder)).join() === before.join(),
+      `the maps folder after replacing level1.map: ${await pageFolder(page, PageMapsFolder)}`);
+    check(Buffer.compare(await download(page, "level1.map"), second) === 0,
+      "level1.map replaced byte for byte");
+    const drive = driveCopy(null);
+    fs.mkdirSync(path.join(drive, MapsFolder), { recursive: true });
+    fs.writeFileSync(path.join(drive, MapsFolder, "level1.map"), second);
+    await expectStoredMaps(page, drive, "after replacing level1.map");
+    await type(page, "<Esc>l<Enter>");
+    await expectSameScreen(page, headless("<Esc>l<Enter>", driveCopy(drive)).pixels,
+      "the replaced level1.map loaded");
+    await context.close();
+  }
+
+  // The keypad: with NumLock off its keys are the grey ones, with NumLock on
+  // its digits type, and its Enter is Enter; the page must show what the
+  // headless editor shows after the same keys on the grey keys.
+  {
+    const context = await newProfile();
+    const { page } = await openEditor(context);
+    const cdp = await context.newCDPSession(page);
+    const numpad = (digit, key, keyCode) => ({ code: `Numpad${digit}`, key, keyCode, location: 3 });
+    const grey = (code, key, keyCode, text) => ({ code, key, keyCode, text });
+    const right = numpad(6, "ArrowRight", 39);
+    const enter = { code: "NumpadEnter", key: "Enter", keyCode: 13, text: "\r", location: 3 };
+    const typed = (digit) => ({ ...numpad(digit, String(digit), 96 + digit), text: String(digit) });
+    const letter = (c) => grey(`Key${c.toUpperCase()}`, c, c.toUpperCase().charCodeAt(0), c);
+    const space = grey("Space", " ", 32, " ");
+    const keys = [
+      right, right, numpad(2, "ArrowDown", 40), numpad(4, "ArrowLeft", 37),
+      numpad(2, "ArrowDown", 40), letter("f"), typed(1), typed(2), enter, space,
+      numpad(8, "ArrowUp", 38), letter("f"), typed(3), enter, space,
+      numpad(7, "Home", 36), numpad(9, "PageUp", 33), numpad(0, "Insert", 45),
+      { code: "NumpadDecimal", key: "Delete", keyCode: 46, location: 3 },
+      grey("Escape", "Escape", 27), letter("s"), typed(4), typed(2), enter,
+    ];
+    const script = "<Right><Right><Down><Left><Down>F12<Enter><Space><Up>F3<Enter><Space>" +
+      "<Home><PgUp><Ins><Del><Esc>s42<Enter>";
+    await page.locator("#screen").focus();
+    const before = await keyEventsTaken(page);
+    for (const key of keys) {
+      const event = { code: key.code, key: key.key, windowsVirtualKeyCode: key.keyCode,
+        nativeVirtualKeyCode: key.keyCode, location: key.location || 0 };
+      await cdp.send("Input.dispatchKeyEvent",
+        { type: key.text ? "keyDown" : "rawKeyDown", text: key.text, ...event });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...event });
+    }
+    await waitForKeys(page, before + keys.length);
+    const drive = driveCopy(null);
+    await expectSameScreen(page, headless(script, drive).pixels, "the keypad as the grey keys");
+    check(Buffer.compare(await download(page, "42.map"), mapFile(drive, "42.map")) === 0,
+      "the map saved under a name typed on the keypad, byte for byte");
+    await context.close();
+  }
 
   check(errors.length === 0, `page errors: ${errors.join("; ")}`);
 } finally {
