@@ -2,8 +2,11 @@
 # zebmap beside Tiled's own rasterizer, in one run on this machine: the CPU
 # time (user + system, of the process and its children) of rendering and of
 # checking one map, and per map of a folder of 1000 maps, and of
-# `tmxrasterizer` drawing the same map exported to Tiled JSON. Prints the
-# figures, the ratios, and then zebmap's in-process step figures.
+# `tmxrasterizer` drawing the same map exported to Tiled JSON and to TMX;
+# then TMX input on both sides: tmxrasterizer drawing the TMX against zebmap
+# importing it (CSV and base64-zstd layer data) and drawing the map it
+# imported, and zebmap writing the TMX. Prints the figures, the ratios, and
+# then zebmap's in-process step figures.
 #
 #   bash bench/zebmap_bench.sh [BUILD_DIR]    (default: build/bench, built here)
 set -euo pipefail
@@ -38,6 +41,8 @@ for n in range(1000):
 PY
 one="$work/maps/m0000.map"
 "$build/zebmap" export "$one" -o "$work/one.tmj"
+"$build/zebmap" export "$one" -o "$work/one.tmx"
+"$build/zebmap" export "$one" -o "$work/zstd.tmx" --layer-format base64-zstd
 
 python3 - "$build/zebmap" "$one" "$work" <<'PY'
 import os, resource, subprocess, sys, time
@@ -53,10 +58,14 @@ def cpu(command, runs):
     return (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) / runs
 
 tmx = cpu(["tmxrasterizer", f"{work}/one.tmj", f"{work}/tmx.png"], 20)
+tmx_tmx = cpu(["tmxrasterizer", f"{work}/one.tmx", f"{work}/tmx.png"], 20)
 render_one = cpu([zebmap, "render", one, "-o", f"{work}/one.png", "--seed", "1"], 50)
 check_one = cpu([zebmap, "check", "--quiet", one], 50)
 render_folder = cpu([zebmap, "render", maps, "-o", f"{work}/pictures", "--seed", "1"], 3) / 1000
 check_folder = cpu([zebmap, "check", "--quiet", maps], 5) / 1000
+import_csv = cpu([zebmap, "import", f"{work}/one.tmx", "-o", f"{work}/back.map"], 50)
+import_zstd = cpu([zebmap, "import", f"{work}/zstd.tmx", "-o", f"{work}/back.map"], 50)
+export_tmx = cpu([zebmap, "export", one, "-o", f"{work}/out.tmx", "--seed", "1"], 50)
 
 print("CPU time per map (user + system)")
 print(f"  tmxrasterizer, one exported map     {tmx * 1000:8.2f} ms")
@@ -64,6 +73,14 @@ rows = [("zebmap render, one map", render_one), ("zebmap render, folder of 1000"
         ("zebmap check, one map", check_one), ("zebmap check, folder of 1000", check_folder)]
 for name, seconds in rows:
     print(f"  {name:<35} {seconds * 1000:8.2f} ms   {tmx / seconds:6.1f} x faster than tmxrasterizer")
+print()
+print("TMX input (one map; ratios against tmxrasterizer on the same .tmx)")
+print(f"  tmxrasterizer, one .tmx (CSV)       {tmx_tmx * 1000:8.2f} ms")
+rows = [("zebmap import, .tmx (CSV)", import_csv), ("zebmap import, .tmx (base64-zstd)", import_zstd),
+        ("zebmap import + render, .tmx", import_csv + render_one),
+        ("zebmap export, .tmx and its tileset", export_tmx)]
+for name, seconds in rows:
+    print(f"  {name:<35} {seconds * 1000:8.2f} ms   {tmx_tmx / seconds:6.1f} x faster than tmxrasterizer")
 PY
 echo
 "$build/bench/zebmap_benchmarks" --benchmark_min_time=0.2

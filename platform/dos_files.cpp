@@ -263,6 +263,12 @@ bool DosFileWriter::Commit() {
 
 DosFileReader::DosFileReader(std::string_view dos_path) {
   if (const auto path = ResolveDosPath(dos_path)) fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  // DOS opens files only: a folder of that name is no file to read.
+  struct stat opened {};
+  if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || S_ISDIR(opened.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
   opened_ = fd_ >= 0;
 }
 

@@ -9,6 +9,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libasound2-dev libpng-dev nlohmann-json3-dev
+  libpugixml-dev libsodium-dev zlib1g-dev libzstd-dev  # zebmap's TMX, base64, zlib/gzip, zstd
   scdoc  # the man pages, built with the programs
 )
 test_packages=(

@@ -80,4 +80,18 @@ pixels = data[len(data) - 640 * 480:]
 # is black once the second entry is loaded.
 sys.exit(0 if all(pixels[y * 640 + x] == 0 for y in range(2, 9) for x in range(2, 9)) else 1)
 PY
+# An auto.map that is a folder: the quit fails and says so, and the kept
+# autoalt.map stays as it was.
+cp "$work/last" "$alt"
+rm -f "$auto"
+mkdir "$auto"
+printf '%s' '<Esc>q<Enter>' > "$work/keys"
+set +e
+"$editor" --headless --keys "$work/keys" --drive-c "$work/c" > /dev/null 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "quit onto a folder named auto.map gave exit $rc"
+grep -q 'cannot save c:\\zeb\\zeb\\eigene\\auto.map (.*): Is a directory$' "$work/err" ||
+  fail "quit onto a folder: $(cat "$work/err")"
+cmp -s "$alt" "$work/last" || fail "a quit onto a folder named auto.map replaced autoalt.map"
 echo "quit: all passed"

@@ -170,6 +170,69 @@ TEST_F(ZebmapCommands, ExportAndImportGoThroughTheEditorsWriter) {
   EXPECT_FALSE(std::filesystem::exists(folder / "x.map"));
 }
 
+// Import writes a map that breaks the GO field rule all the same (exit 0)
+// and warns on standard error with check's first finding about the map it
+// wrote, and how many more there are.
+TEST_F(ZebmapCommands, ImportWarnsAboutTheGoFieldAsCheckWould) {
+  const struct {
+    const char* name;
+    std::vector<int> go_cells;
+    int lines;
+  } cases[] = {
+      {"none", {}, 1}, {"one", {70}, 0}, {"two", {70, 3}, 1}, {"four", {9, 70, 71, 1919}, 2}};
+  for (const auto& c : cases) {
+    Grid grid{};
+    for (const int cell : c.go_cells) grid[static_cast<std::size_t>(cell)] = 6;
+    WriteBytes(folder / "go.map", zebmap::MapFileText(grid));
+    for (const char* form : {"go.tmx", "go.tmj"}) {
+      Result r = RunTool({"export", folder / "go.map", "-o", folder / form});
+      ASSERT_EQ(r.status, zebmap::ExitOk) << r.err;
+      r = RunTool({"import", folder / form, "-o", folder / "back.map"});
+      EXPECT_EQ(r.status, zebmap::ExitOk) << c.name;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(ReadBytes(folder / "back.map"), zebmap::MapFileText(grid)) << c.name;
+      const Result check = RunTool({"check", folder / "back.map"});
+      std::string first_finding = check.out.substr(0, check.out.find('\n') + 1);
+      std::string want = c.lines ? "zebmap: warning: " + first_finding : "";
+      if (c.lines > 1)
+        want += "zebmap: warning: " + folder / "back.map" + ": " +
+                std::to_string(c.go_cells.size() - 2) + " more like it (zebmap check " +
+                folder / "back.map" + " lists them)\n";
+      EXPECT_EQ(r.err, want) << c.name;
+      EXPECT_EQ(Lines(check.out), c.go_cells.empty() ? 1 : static_cast<int>(c.go_cells.size()) - 1);
+    }
+  }
+  EXPECT_EQ(RunTool({"check", folder / "back.map"}).out.rfind(folder / "back.map:", 0), 0u);
+}
+
+TEST_F(ZebmapCommands, ExportNamesAWrongTargetBeforeReadingTheMap) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"-o", "out.txt"},
+       "export: out.txt: the name of a Tiled map ends in .tmx (TMX) or in .tmj or .json (JSON)"},
+      {{"-o", "out.tmj", "--layer-format", "xml"},
+       "export: out.tmj: Tiled JSON has no xml layer format (TMX has; for JSON take csv or "
+       "base64)"},
+      {{"-o", "out.tmx", "--layer-format", "zlib"},
+       "export: --layer-format is csv, base64, base64-zlib, base64-gzip, base64-zstd or xml, not "
+       "'zlib'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"export", folder / "missing.map"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunTool(args);
+    EXPECT_EQ(r.status, zebmap::ExitFailure);
+    EXPECT_EQ(r.err, "zebmap: " + c.error + "\n");
+  }
+  const Result r = RunTool({"export", folder / "clean.map", "-o", folder / "c.tmx",
+                            "--layer-format=base64-zstd", "--external-tileset"});
+  ASSERT_EQ(r.status, zebmap::ExitOk) << r.err;
+  EXPECT_NE(ReadBytes(folder / "c.tmx").find("compression=\"zstd\""), std::string::npos);
+  EXPECT_NE(ReadBytes(folder / "c_tiles.tsx").find("<tileset "), std::string::npos);
+}
+
 TEST(ZebmapCommandLine, UsageErrorsAreOneLineAndExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -186,6 +249,9 @@ TEST(ZebmapCommandLine, UsageErrorsAreOneLineAndExitTwo) {
       {"diff", "a.map"},
       {"diff", "a.map", "b.map", "c.map"},
       {"export", "a.map", "-o", "a.tmj", "--tile-size", "16"},
+      {"export", "a.map", "-o", "a.tmj", "--layer-format", "CSV"},
+      {"export", "a.map", "-o", "a.tmj", "--layer-format"},
+      {"export", "a.map", "-o", "a.png"},
       {"export", "a.map", "b.map", "-o", "a.tmj"},
       {"import", "a.tmj"},
       {"help", "paint"},

@@ -30,7 +30,7 @@ const std::vector<CommandInfo>& Commands() {
       {Command::Diff, "diff", {}, 2, 2, false},
       {Command::Export,
        "export",
-       {"-o=", "--tile-size=", "--external-tileset", "--seed="},
+       {"-o=", "--tile-size=", "--external-tileset", "--layer-format=", "--seed="},
        1,
        1,
        true},
@@ -69,6 +69,14 @@ bool TakeOption(std::string_view name, std::string_view value, Invocation& invoc
       return false;
     }
     invocation.tile_size = value == "10" ? 10 : 11;
+  } else if (name == "--layer-format") {
+    const auto format = LayerFormatNamed(value);
+    if (!format) {
+      error = "--layer-format is csv, base64, base64-zlib, base64-gzip, base64-zstd or xml, not '" +
+              std::string(value) + "'";
+      return false;
+    }
+    invocation.layer_format = *format;
   } else if (name == "--quiet") {
     invocation.quiet = true;
   } else if (name == "--check") {
@@ -199,8 +207,9 @@ SYNOPSIS
   zebmap check MAP... [--quiet]
   zebmap fmt MAP... [--check]
   zebmap diff A B
-  zebmap export MAP -o OUT.tmj [--tile-size 10|11] [--external-tileset] [--seed N]
-  zebmap import IN.tmj -o MAP
+  zebmap export MAP -o OUT.tmx|OUT.tmj [--tile-size 10|11] [--external-tileset]
+                [--layer-format FORMAT] [--seed N]
+  zebmap import IN.tmx|IN.tmj -o MAP
   zebmap help COMMAND | zebmap COMMAND --help | zebmap --version
 
 DESCRIPTION
@@ -303,45 +312,64 @@ EXIT STATUS
       return R"(zebmap export - a map for the Tiled map editor
 
 SYNOPSIS
-  zebmap export MAP -o OUT.tmj [--tile-size 10|11] [--external-tileset] [--seed N]
+  zebmap export MAP -o OUT.tmx|OUT.tmj [--tile-size 10|11] [--external-tileset]
+                [--layer-format FORMAT] [--seed N]
 
 DESCRIPTION
-  Writes a Tiled JSON map: orthogonal, 64 x 30 tiles, one tile layer whose
-  data is an array of tile numbers (field type + 1), and a tileset of the 15
-  field pictures, tile k for type k, in OUT_tiles.png beside it (one row of
-  15 tiles). Every cell must hold a field type 0..14.
+  Writes a Tiled map, TMX for OUT.tmx, Tiled JSON for OUT.tmj or OUT.json:
+  orthogonal, 64 x 30 tiles, one tile layer of tile numbers (field type + 1),
+  and a tileset of the 15 field pictures, tile k for type k, in OUT_tiles.png
+  beside it (one row of 15 tiles). Each tile has the int property
+  "field type", its type; the GO field's tile has the type "GO". Every cell
+  must hold a field type 0..14. Each file is replaced in one step.
 
 OPTIONS
-  -o OUT.tmj          the map file to write
+  -o OUT              the map file to write: .tmx, .tmj or .json
   --tile-size 10|11   10 (default): the cell's top and left grid line and its
                       interior; 11: the whole square with all four lines
-  --external-tileset  the tileset in OUT_tiles.tsj instead of in the map
+  --external-tileset  the tileset in OUT_tiles.tsx (TMX) or OUT_tiles.tsj
+                      (JSON) instead of in the map
+  --layer-format F    the tile layer's data, in one of Tiled's formats: csv
+                      (default), base64, base64-zlib, base64-gzip, base64-zstd,
+                      or xml (TMX only: a <tile> element a tile)
   --seed N            seeds the pictures of types 3, 12 and 13, as for render
 
 EXIT STATUS
-  0 written; 2 a usage error, a map that cannot be read, a cell that is no
-  field type, or a file that cannot be written.
+  0 written; 2 a usage error, an output name that is no Tiled map's, a map
+  that cannot be read, a cell that is no field type, or a file that cannot
+  be written.
 )";
     case Command::Import:
       return R"(zebmap import - a map back from the Tiled map editor
 
 SYNOPSIS
-  zebmap import IN.tmj -o MAP
+  zebmap import IN.tmx|IN.tmj -o MAP
 
 DESCRIPTION
-  Reads a Tiled JSON map of the form export writes and writes MAP with the
-  editor's own writer: field type = tile number - firstgid, an empty tile 0.
-  Another size, orientation or tile size, more layers or tilesets, layer data
-  that is not an array (save the layer format as CSV in Tiled), a flipped or
-  rotated tile, or a tile outside the 15 is an error. Export then import gives
-  the map back byte for byte when it was in the editor's form.
+  Reads a Tiled map, TMX or JSON (told apart by their text, not their name),
+  of the form export writes and writes MAP with the editor's own writer.
+  The layer data may be in any of Tiled's layer formats: CSV, base64
+  uncompressed or compressed with zlib, gzip or zstd, or (TMX) a <tile>
+  element a tile. The tileset may be in the map or in a TSX or TSJ file of
+  its own. The tiles are the tileset's first 15; a tile's field type is its
+  "field type" property when it has one, else tile number - firstgid; an
+  empty tile is 0. Another
+  size, orientation or tile size, an infinite map, more layers or tilesets,
+  layer data that does not unpack to 1920 tile numbers, a flipped or rotated
+  tile, or a tile outside the 15 is an error that names it. Export then
+  import gives the map back byte for byte when it was in the editor's form.
+
+  A map without a GO field, or with more than one, is written all the same,
+  with a warning on standard error: the first line zebmap check MAP prints
+  about it, after "zebmap: warning: ", and when it prints more, a line
+  "N more like it".
 
 OPTIONS
   -o MAP     the map file to write
 
 EXIT STATUS
-  0 written; 2 a usage error, a file that is no such Tiled map, or a map
-  that cannot be written.
+  0 written (also with warnings); 2 a usage error, a file that is no such
+  Tiled map, or a map that cannot be written.
 )";
   }
   return {};

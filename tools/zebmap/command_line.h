@@ -4,8 +4,9 @@
 //   zebmap check MAP... [--quiet]
 //   zebmap fmt MAP... [--check]
 //   zebmap diff A B
-//   zebmap export MAP -o OUT.tmj [--tile-size 10|11] [--external-tileset] [--seed N]
-//   zebmap import IN.tmj -o MAP
+//   zebmap export MAP -o OUT.tmx|OUT.tmj [--tile-size 10|11] [--external-tileset]
+//                 [--layer-format FORMAT] [--seed N]
+//   zebmap import IN.tmx|IN.tmj -o MAP
 //   zebmap [COMMAND] --help | zebmap help [COMMAND] | zebmap --version
 //
 // Options may stand anywhere after the command, also as --option=VALUE; "--"
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/zebmap/tiled_layer_data.h"
 
 namespace zebmap {
 
@@ -37,6 +40,7 @@ struct Invocation {
   bool check_only = false;
   int tile_size = 10;
   bool external_tileset = false;
+  LayerFormat layer_format = LayerFormat::Csv;
   bool help = false;
   bool version = false;
 };

@@ -164,6 +164,13 @@ int Diff(const Invocation& invocation, Run& run) {
 }
 
 void Export(const Invocation& invocation, Run& run) {
+  const ExportOptions options{invocation.tile_size, invocation.external_tileset, invocation.seed,
+                              invocation.layer_format};
+  std::string error;
+  if (!CheckExportTarget(invocation.output, options, error)) {
+    run.Fail("export: " + error);
+    return;
+  }
   const auto reading = Read(invocation.inputs[0], run);
   if (!reading) return;
   if (const auto cell = CellWithoutTile(reading->grid)) {
@@ -172,8 +179,6 @@ void Export(const Invocation& invocation, Run& run) {
              ", which is no field type (0..14) and has no tile");
     return;
   }
-  const ExportOptions options{invocation.tile_size, invocation.external_tileset, invocation.seed};
-  std::string error;
   if (!ExportTiledMap(reading->grid, invocation.output, options, error)) run.Fail(error);
 }
 
@@ -184,7 +189,20 @@ void Import(const Invocation& invocation, Run& run) {
     run.Fail(error);
     return;
   }
-  if (!WriteMapFile(invocation.output, *grid, error)) run.Fail(error);
+  if (!WriteMapFile(invocation.output, *grid, error)) {
+    run.Fail(error);
+    return;
+  }
+  // What check would find in the map just written (only the GO field rule
+  // can be broken by a grid of field types in the editor's form): its first
+  // finding as check prints it, and how many more there are.
+  const std::vector<Finding> findings = ReadMapBytes(MapFileText(*grid)).findings;
+  if (findings.empty()) return;
+  platform::ReportError(run.err, "warning: " + FindingLine(invocation.output, findings[0]));
+  if (findings.size() > 1)
+    platform::ReportError(
+        run.err, "warning: " + invocation.output + ": " + std::to_string(findings.size() - 1) +
+                     " more like it (zebmap check " + invocation.output + " lists them)");
 }
 
 int RunCommand(const Invocation& invocation, Run& run) {

@@ -1,15 +1,19 @@
 #include "tools/zebmap/tiled.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "hosts/common/stdio_file.h"
+#include "platform/replacing_file.h"
 #include "tools/zebmap/map_reading.h"
+#include "tools/zebmap/tiled_json.h"
+#include "tools/zebmap/tiled_model.h"
+#include "tools/zebmap/tiled_tmx.h"
 
 namespace zebmap {
 
@@ -17,35 +21,52 @@ using editor::CellSize;
 using editor::MapCells;
 using editor::MapColumns;
 using editor::MapRows;
-using nlohmann::json;
 namespace fs = std::filesystem;
+
+namespace tiled {
+
+std::optional<std::int64_t> IntegerOfText(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> value) {
+  const std::string tile = "tile " + std::to_string(tile_id) + " of the tileset";
+  if (!value) return tile + ": its \"" + FieldTypeProperty + "\" property is not an int";
+  if (*value < 0 || *value >= TileTypes)
+    return tile + " has the field type " + std::to_string(*value) +
+           ", which is none of the 15 (0..14)";
+  return {};
+}
+
+}  // namespace tiled
 
 namespace {
 
-constexpr char TiledVersion[] = "1.8.2";
-constexpr char FormatVersion[] = "1.8";
-constexpr char LayerName[] = "ZEB map";
-constexpr char TilesetName[] = "ZEB field types";
 constexpr char TilesetImageSuffix[] = "_tiles.png";
-constexpr char TilesetFileSuffix[] = "_tiles.tsj";
+constexpr char TmxTilesetSuffix[] = "_tiles.tsx";
+constexpr char JsonTilesetSuffix[] = "_tiles.tsj";
 // The bits of a Tiled tile number that flip or rotate the tile.
 constexpr std::uint64_t TransformBits = 0xF0000000;
-constexpr int JsonIndent = 1;
 
-std::string Beside(const std::string& tmj, const char* suffix) {
-  const fs::path path(tmj);
+std::string Beside(const std::string& map, const char* suffix) {
+  const fs::path path(map);
   return (path.parent_path() / (path.stem().string() + suffix)).string();
 }
 
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool WriteText(const std::string& file, const std::string& text, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = file + ": could not be written";
-    return false;
-  }
-  return true;
+  platform::ReplacingFile out(file);
+  if (out.Write(text) && out.Commit()) return true;
+  error = file + ": " + out.FailureReason();
+  return false;
 }
 
 bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
@@ -53,160 +74,160 @@ bool ReadWholeFile(const std::string& file, std::string& text, std::string& erro
   if (in) {
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+      text.append(buffer, n);
+      if (text.size() > LargestTiledFile) {
+        error = file + ": larger than " + std::to_string(LargestTiledFile >> 20) +
+                " MiB, which no Tiled map of 64 x 30 tiles is";
+        return false;
+      }
+    }
     if (!std::ferror(in.get())) return true;
   }
   error = file + ": " + std::strerror(errno);
   return false;
 }
 
-json TilesetJson(const std::string& tmj, int size) {
-  return {{"columns", TileTypes}, {"image", fs::path(TilesetImagePath(tmj)).filename().string()},
-          {"imageheight", size},  {"imagewidth", TileTypes * size},
-          {"margin", 0},          {"name", TilesetName},
-          {"spacing", 0},         {"tilecount", TileTypes},
-          {"tileheight", size},   {"tilewidth", size}};
+// TMX and TSX begin with '<', after blanks and a UTF-8 byte order mark that
+// either form may have; JSON with anything else.
+bool LooksLikeXml(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '<';
 }
 
-json MapJson(const editor::Grid& grid, const std::string& tmj, const ExportOptions& options) {
-  json data = json::array();
-  for (const std::int16_t cell : grid) data.push_back(FirstGid + cell);
-  json tileset = {{"firstgid", FirstGid}};
-  if (options.external_tileset)
-    tileset["source"] = fs::path(TilesetFilePath(tmj)).filename().string();
-  else
-    tileset.update(TilesetJson(tmj, options.tile_size));
-  const json layer = {{"data", data},    {"height", MapRows},
-                      {"id", 1},         {"name", LayerName},
-                      {"opacity", 1},    {"type", "tilelayer"},
-                      {"visible", true}, {"width", MapColumns},
-                      {"x", 0},          {"y", 0}};
-  return {{"compressionlevel", -1},
-          {"height", MapRows},
-          {"infinite", false},
-          {"layers", json::array({layer})},
-          {"nextlayerid", 2},
-          {"nextobjectid", 1},
-          {"orientation", "orthogonal"},
-          {"renderorder", "right-down"},
-          {"tiledversion", TiledVersion},
-          {"tileheight", options.tile_size},
-          {"tilesets", json::array({tileset})},
-          {"tilewidth", options.tile_size},
-          {"type", "map"},
-          {"version", FormatVersion},
-          {"width", MapColumns}};
-}
+// Judging a map as read: each step checks one thing and names it when it fails.
 
-// Reading a Tiled map: each step checks one thing and names it when it fails.
-
-const json* Member(const json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<std::int64_t> Integer(const json& object, const char* key) {
-  const json* value = Member(object, key);
-  if (!value || !value->is_number_integer()) return std::nullopt;
-  return value->get<std::int64_t>();
-}
-
-bool CheckMapShape(const json& map, std::string& error) {
-  const json* orientation = Member(map, "orientation");
-  if (!orientation || *orientation != "orthogonal") {
+bool CheckMapShape(const tiled::MapRead& map, std::string& error) {
+  if (map.orientation != "orthogonal") {
     error = "not an orthogonal map; a ZEB map is orthogonal";
     return false;
   }
-  const json* infinite = Member(map, "infinite");
-  if (infinite && *infinite == true) {
+  if (map.infinite) {
     error = "an infinite map; a ZEB map is 64 x 30 tiles";
     return false;
   }
-  const auto width = Integer(map, "width"), height = Integer(map, "height");
-  if (width != MapColumns || height != MapRows) {
-    error = "a map of " + (width ? std::to_string(*width) : "?") + " x " +
-            (height ? std::to_string(*height) : "?") + " tiles; a ZEB map is 64 x 30";
+  const auto number = [](const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : std::string("?");
+  };
+  if (map.width != MapColumns || map.height != MapRows) {
+    error = "a map of " + number(map.width) + " x " + number(map.height) +
+            " tiles; a ZEB map is 64 x 30";
     return false;
   }
-  const auto tile_width = Integer(map, "tilewidth"), tile_height = Integer(map, "tileheight");
-  if (!tile_width || tile_width != tile_height ||
-      (*tile_width != SmallTile && *tile_width != LargeTile)) {
-    error = "tiles of " + (tile_width ? std::to_string(*tile_width) : "?") + " x " +
-            (tile_height ? std::to_string(*tile_height) : "?") +
+  if (!map.tile_width || map.tile_width != map.tile_height ||
+      (*map.tile_width != SmallTile && *map.tile_width != LargeTile)) {
+    error = "tiles of " + number(map.tile_width) + " x " + number(map.tile_height) +
             " pixels; zebmap reads tiles of 10 x 10 or 11 x 11";
     return false;
   }
   return true;
 }
 
-std::optional<std::int64_t> FirstGidOf(const json& map, std::string& error) {
-  const json* tilesets = Member(map, "tilesets");
-  if (!tilesets || !tilesets->is_array() || tilesets->size() != 1 || !(*tilesets)[0].is_object()) {
-    error = "a ZEB map has one tileset, this map " +
-            std::to_string(tilesets && tilesets->is_array() ? tilesets->size() : 0);
+// The map's one tileset, with the tiles of its external file when it has one.
+std::optional<tiled::TilesetRead> TilesetOf(const tiled::MapRead& map, const std::string& folder,
+                                            std::string& error) {
+  if (map.tilesets.size() != 1) {
+    error = "a ZEB map has one tileset, this map " + std::to_string(map.tilesets.size());
     return std::nullopt;
   }
-  const auto first = Integer((*tilesets)[0], "firstgid");
-  if (!first || *first < 1) {
+  tiled::TilesetRead tileset = map.tilesets[0];
+  if (!tileset.first_gid || *tileset.first_gid < 1) {
     error = "the tileset has no firstgid of 1 or more";
     return std::nullopt;
   }
-  return first;
-}
-
-const json* TileLayerData(const json& map, std::string& error) {
-  const json* layers = Member(map, "layers");
-  if (!layers || !layers->is_array() || layers->size() != 1 || !(*layers)[0].is_object()) {
-    error = "a ZEB map has one layer, this map " +
-            std::to_string(layers && layers->is_array() ? layers->size() : 0);
-    return nullptr;
-  }
-  const json& layer = (*layers)[0];
-  const json* type = Member(layer, "type");
-  if (!type || *type != "tilelayer") {
-    error = "its layer is " + (type && type->is_string() ? type->get<std::string>() : "untyped") +
-            ", not a tile layer";
-    return nullptr;
-  }
-  if (Integer(layer, "width") != MapColumns || Integer(layer, "height") != MapRows) {
-    error = "its tile layer is not 64 x 30 tiles";
-    return nullptr;
-  }
-  const json* encoding = Member(layer, "encoding");
-  const json* data = Member(layer, "data");
-  if ((encoding && *encoding != "csv") || !data || !data->is_array() ||
-      data->size() != static_cast<std::size_t>(MapCells)) {
-    error =
-        "its layer data is not an array of 1920 tile numbers (in Tiled, set the map's tile layer "
-        "format to CSV)";
-    return nullptr;
-  }
-  return data;
-}
-
-std::optional<std::int16_t> FieldTypeOfTile(const json& tile, std::int64_t first_gid, int cell,
-                                            std::string& error) {
-  if (!tile.is_number_unsigned()) {
-    error = CellName(cell) + ": " + tile.dump() + " is no tile number";
+  if (!tileset.error.empty()) {
+    error = tileset.error;
     return std::nullopt;
   }
-  const std::uint64_t gid = tile.get<std::uint64_t>();
+  if (tileset.source.empty()) return tileset;
+  const fs::path source(tileset.source);
+  const std::string file =
+      source.is_absolute() ? source.string() : (fs::path(folder) / source).string();
+  std::string text;
+  if (!ReadWholeFile(file, text, error)) {
+    error = "its tileset " + error;
+    return std::nullopt;
+  }
+  auto external =
+      LooksLikeXml(text) ? tiled::ReadTsxTileset(text, error) : tiled::ReadJsonTileset(text, error);
+  if (external && !external->error.empty()) error = external->error;
+  if (!external || !external->error.empty()) {
+    error = "its tileset " + file + ": " + error;
+    return std::nullopt;
+  }
+  tileset.field_types = std::move(external->field_types);
+  return tileset;
+}
+
+std::optional<DecodedTiles> LayerTiles(const tiled::MapRead& map, std::string& error) {
+  if (map.layers.size() != 1) {
+    error = "a ZEB map has one layer, this map " + std::to_string(map.layers.size());
+    return std::nullopt;
+  }
+  const tiled::LayerRead& layer = map.layers[0];
+  if (layer.type != "tilelayer") {
+    error = "its layer is " + (layer.type.empty() ? "untyped" : layer.type) + ", not a tile layer";
+    return std::nullopt;
+  }
+  if (layer.chunks) {
+    error = "its tile layer is in chunks, as an infinite map's; a ZEB map is 64 x 30 tiles";
+    return std::nullopt;
+  }
+  if (layer.width != MapColumns || layer.height != MapRows) {
+    error = "its tile layer is not 64 x 30 tiles";
+    return std::nullopt;
+  }
+  return layer.tiles(static_cast<std::size_t>(MapCells), error);
+}
+
+std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::TilesetRead& tileset,
+                                            int cell, std::string& error) {
   if (gid & TransformBits) {
     error = CellName(cell) + ": a flipped or rotated tile; ZEB fields have one picture each";
     return std::nullopt;
   }
   if (gid == 0) return 0;
-  const auto type = static_cast<std::int64_t>(gid) - first_gid;
-  if (type < 0 || type >= TileTypes) {
+  const std::int64_t first = *tileset.first_gid;
+  const std::int64_t id = static_cast<std::int64_t>(gid) - first;
+  if (id < 0 || id >= TileTypes) {
     error = CellName(cell) + ": tile " + std::to_string(gid) +
-            " is none of the 15 field types (tiles " + std::to_string(first_gid) + ".." +
-            std::to_string(first_gid + TileTypes - 1) + ")";
+            " is none of the 15 field types (tiles " + std::to_string(first) + ".." +
+            std::to_string(first + TileTypes - 1) + ")";
     return std::nullopt;
   }
-  return static_cast<std::int16_t>(type);
+  const auto it = tileset.field_types.find(id);
+  return static_cast<std::int16_t>(it == tileset.field_types.end() ? id : it->second);
+}
+
+std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::string& folder,
+                                          std::string& error) {
+  if (!CheckMapShape(map, error)) return std::nullopt;
+  const auto tileset = TilesetOf(map, folder, error);
+  if (!tileset) return std::nullopt;
+  const auto tiles = LayerTiles(map, error);
+  if (!tiles) return std::nullopt;
+  editor::Grid grid{};
+  for (std::size_t i = 0; i < tiles->gids.size(); ++i) {
+    const auto type = FieldTypeOfTile(tiles->gids[i], *tileset, static_cast<int>(i), error);
+    if (!type) return std::nullopt;
+    grid[i] = *type;
+  }
+  if (!tiles->error.empty()) {
+    error = tiles->error;
+    return std::nullopt;
+  }
+  return grid;
 }
 
 }  // namespace
+
+std::optional<MapForm> MapFormOfName(const std::string& file) {
+  const std::string extension = Lowered(fs::path(file).extension().string());
+  if (extension == ".tmx") return MapForm::Tmx;
+  if (extension == ".tmj" || extension == ".json") return MapForm::Json;
+  return std::nullopt;
+}
 
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
   editor::Grid first_row{};
@@ -231,63 +252,67 @@ std::optional<int> CellWithoutTile(const editor::Grid& grid) {
   return std::nullopt;
 }
 
-std::string TilesetImagePath(const std::string& tmj) {
-  return Beside(tmj, TilesetImageSuffix);
+std::string TilesetImagePath(const std::string& map) {
+  return Beside(map, TilesetImageSuffix);
 }
 
-std::string TilesetFilePath(const std::string& tmj) {
-  return Beside(tmj, TilesetFileSuffix);
+std::string TilesetFilePath(const std::string& map) {
+  return Beside(map, MapFormOfName(map) == MapForm::Tmx ? TmxTilesetSuffix : JsonTilesetSuffix);
 }
 
-bool ExportTiledMap(const editor::Grid& grid, const std::string& tmj, const ExportOptions& options,
+bool CheckExportTarget(const std::string& map, const ExportOptions& options, std::string& error) {
+  const auto form = MapFormOfName(map);
+  if (!form) {
+    error = map + ": the name of a Tiled map ends in .tmx (TMX) or in .tmj or .json (JSON)";
+    return false;
+  }
+  if (form == MapForm::Json && options.layer_format == LayerFormat::Xml) {
+    error = map + ": Tiled JSON has no xml layer format (TMX has; for JSON take csv or base64)";
+    return false;
+  }
+  return true;
+}
+
+bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const ExportOptions& options,
                     std::string& error) {
+  if (!CheckExportTarget(map, options, error)) return false;
   if (const auto cell = CellWithoutTile(grid)) {
     error = CellName(*cell) + " holds " + std::to_string(grid[static_cast<std::size_t>(*cell)]) +
             ", which is no field type (0..14) and has no tile";
     return false;
   }
-  if (!WritePicture(TilesetImagePath(tmj), TilesetPicture(options.tile_size, options.seed), error))
+  tiled::MapToWrite out;
+  for (const std::int16_t cell : grid)
+    out.gids.push_back(static_cast<std::uint32_t>(FirstGid + cell));
+  out.tile_size = options.tile_size;
+  out.layer_format = options.layer_format;
+  out.image = fs::path(TilesetImagePath(map)).filename().string();
+  if (options.external_tileset)
+    out.tileset_file = fs::path(TilesetFilePath(map)).filename().string();
+  const bool tmx = MapFormOfName(map) == MapForm::Tmx;
+  if (!WritePicture(TilesetImagePath(map), TilesetPicture(options.tile_size, options.seed), error))
     return false;
-  if (options.external_tileset) {
-    json tileset = TilesetJson(tmj, options.tile_size);
-    tileset["tiledversion"] = TiledVersion;
-    tileset["type"] = "tileset";
-    tileset["version"] = FormatVersion;
-    if (!WriteText(TilesetFilePath(tmj), tileset.dump(JsonIndent) + "\n", error)) return false;
-  }
-  return WriteText(tmj, MapJson(grid, tmj, options).dump(JsonIndent) + "\n", error);
+  if (options.external_tileset &&
+      !WriteText(TilesetFilePath(map),
+                 tmx ? tiled::TsxTilesetText(out) : tiled::JsonTilesetText(out), error))
+    return false;
+  return WriteText(map, tmx ? tiled::TmxMapText(out) : tiled::JsonMapText(out), error);
 }
 
-std::optional<editor::Grid> GridOfTiledMap(std::string_view json_text, std::string& error) {
-  const json map = json::parse(json_text, nullptr, false);
-  if (map.is_discarded() || !map.is_object()) {
-    error = "not a JSON object, so not a Tiled JSON map";
-    return std::nullopt;
-  }
-  const json* type = Member(map, "type");
-  if (type && *type != "map") {
-    error = "not a Tiled map (its type is " + type->dump() + ")";
-    return std::nullopt;
-  }
-  if (!CheckMapShape(map, error)) return std::nullopt;
-  const auto first_gid = FirstGidOf(map, error);
-  if (!first_gid) return std::nullopt;
-  const json* data = TileLayerData(map, error);
-  if (!data) return std::nullopt;
-  editor::Grid grid{};
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    const auto type_of_tile = FieldTypeOfTile((*data)[i], *first_gid, static_cast<int>(i), error);
-    if (!type_of_tile) return std::nullopt;
-    grid[i] = *type_of_tile;
-  }
-  return grid;
+std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& error,
+                                           const std::string& folder) {
+  const auto map =
+      LooksLikeXml(text) ? tiled::ReadTmxMap(text, error) : tiled::ReadJsonMap(text, error);
+  if (!map) return std::nullopt;
+  return GridOfMapRead(*map, folder, error);
 }
 
-std::optional<editor::Grid> ImportTiledMap(const std::string& tmj, std::string& error) {
+std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error) {
   std::string text;
-  if (!ReadWholeFile(tmj, text, error)) return std::nullopt;
-  auto grid = GridOfTiledMap(text, error);
-  if (!grid) error = tmj + ": " + error;
+  if (!ReadWholeFile(map, text, error)) return std::nullopt;
+  const std::string folder = fs::path(map).parent_path().string();
+  auto grid = GridOfTiledMap(text, error, folder.empty() ? "." : folder);
+  if (!grid) error = map + ": " + error;
   return grid;
 }
 

@@ -1,0 +1,132 @@
+/*
+ * ZEB map format for the Tiled map editor (1.8 and later): opens and saves
+ * the map files of the ZEB level editor (*.map, 1920 numbers, 64 x 30
+ * cells) as Tiled maps of 64 x 30 tiles, one tile a field type.
+ *
+ * Every rule of the format lives in zebmap, which this extension runs with
+ * Tiled's Process: opening a .map is `zebmap export MAP -o CACHE/NAME.tmx`
+ * and Tiled's own TMX reader on the result; saving is Tiled's own TMX writer
+ * into the cache and `zebmap import CACHE/save.tmx -o MAP`. So a map Tiled
+ * saves is written by the editor's own writer, and whatever zebmap refuses
+ * (a cell that is no field type, another size, a flipped tile...) is refused
+ * here with zebmap's own words.
+ *
+ * zebmap is the program named by the environment variable ZEBMAP when it is
+ * set, else `zebmap` on the PATH. The tileset picture of an open map stays in
+ * ${XDG_CACHE_HOME:-~/.cache}/zeb-tiled/, one folder a map file, because
+ * Tiled reads it from there for as long as the map is open.
+ *
+ * Install: copy this file into ~/.config/tiled/extensions/
+ * ($XDG_CONFIG_HOME/tiled/extensions/). On Tiled's command line name the
+ * format, since other formats take ".map" too:
+ *   tiled --export-map zeb level.tmx level.map
+ */
+(function () {
+  "use strict";
+
+  var ShortName = "zeb";
+  // The seed of the pictures of field types 3, 12 and 13, so that a map
+  // shows the same tiles each time it is opened.
+  var PictureSeed = "1";
+  var Shell = "/bin/sh";
+  // sh: exit status 127 when the program is not found.
+  var NotFound = 127;
+
+  // Tiled shows the text a format's write returns in its window only; on
+  // its command line it says "Failed to export map" and no more. So every
+  // error also goes to standard error.
+  function report(message) {
+    console.error("zeb-map-format: " + message);
+  }
+
+  // Runs a shell command line with its arguments ($1, $2...); returns the
+  // exit status and both outputs.
+  function runShell(script, args) {
+    var process = new Process();
+    var status = process.exec(Shell, ["-c", script, "zeb-map-format"].concat(args), false);
+    var result = { status: status, out: process.readStdOut(), err: process.readStdErr() };
+    process.close();
+    return result;
+  }
+
+  // Runs zebmap; an error, with zebmap's own line, when it fails.
+  function zebmap(args) {
+    var result = runShell('exec "${ZEBMAP:-zebmap}" "$@"', args);
+    if (result.status === NotFound)
+      throw new Error("zebmap was not found: put it on the PATH or set ZEBMAP to its path (" +
+                      result.err.trim() + ")");
+    if (result.status !== 0)
+      throw new Error(result.err.trim() || "zebmap failed with exit status " + result.status);
+    return result.err.trim();
+  }
+
+  // The absolute path of a file name as Tiled gives it, which on its command
+  // line is relative to the folder it was started in. Tiled reads a map's
+  // tileset picture relative to the map file it reads, so every path handed
+  // on is absolute.
+  function absolute(fileName) {
+    if (FileInfo.isAbsolutePath(fileName)) return FileInfo.cleanPath(fileName);
+    var result = runShell("pwd", []);
+    return FileInfo.cleanPath(FileInfo.joinPaths(result.out.trim(), fileName));
+  }
+
+  // A 32-bit FNV-1a hash of the text, as 8 hex digits.
+  function hash(text) {
+    var h = 0x811c9dc5;
+    for (var i = 0; i < text.length; ++i) {
+      h ^= text.charCodeAt(i);
+      h = Math.imul(h, 0x01000193) >>> 0;
+    }
+    return ("0000000" + h.toString(16)).slice(-8);
+  }
+
+  // The cache folder of one map file, made when missing: under the user's
+  // cache, not a temporary folder, since the picture must outlive the call.
+  function cacheFolder(mapFile) {
+    var cache = runShell('printf %s "${XDG_CACHE_HOME:-$HOME/.cache}"', []).out;
+    if (!FileInfo.isAbsolutePath(cache)) throw new Error("no cache folder (HOME is not set)");
+    var folder = FileInfo.joinPaths(cache, "zeb-tiled",
+                                    FileInfo.completeBaseName(mapFile) + "-" + hash(mapFile));
+    if (!File.exists(folder) && !File.makePath(folder))
+      throw new Error(folder + ": the cache folder cannot be made");
+    return folder;
+  }
+
+  // An error thrown here Tiled shows itself, in its window and on its
+  // command line.
+  function read(fileName) {
+    var mapFile = absolute(fileName);
+    var tmx = FileInfo.joinPaths(cacheFolder(mapFile), FileInfo.completeBaseName(mapFile) + ".tmx");
+    zebmap(["export", mapFile, "-o", tmx, "--seed", PictureSeed]);
+    return tiled.mapFormat("tmx").read(tmx);
+  }
+
+  // The map Tiled hands to write is read-only, and zebmap reads every
+  // layer format Tiled writes, so it is written as it is, never changed.
+  function write(map, fileName) {
+    try {
+      var mapFile = absolute(fileName);
+      var tmx = FileInfo.joinPaths(cacheFolder(mapFile), "save.tmx");
+      tiled.mapFormat("tmx").write(map, tmx);
+      var warnings = zebmap(["import", tmx, "-o", mapFile]);
+      if (warnings) {
+        report(warnings);
+        tiled.warn(warnings, null);
+      }
+      return "";
+    } catch (e) {
+      // zebmap names the file it read, the TMX in the cache; the user knows
+      // it as the map being saved.
+      var message = e.message.split(tmx).join(mapFile);
+      report(message);
+      return message;
+    }
+  }
+
+  tiled.registerMapFormat(ShortName, {
+    name: "ZEB map (*.map)",
+    extension: "map",
+    read: read,
+    write: write,
+  });
+})();
