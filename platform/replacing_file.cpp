@@ -26,7 +26,10 @@ ReplacingFile::ReplacingFile(std::string target, unsigned mode) : target_(std::m
     return;
   }
   const fs::path target_path(target_);
-  const std::string stem = "." + target_path.filename().string() + "." + std::to_string(::getpid());
+  std::string stem(1, '.');
+  stem += target_path.filename().string();
+  stem += '.';
+  stem += std::to_string(::getpid());
   for (int attempt = 0; fd_ < 0; ++attempt) {
     temporary_ =
         (target_path.parent_path() / (stem + "." + std::to_string(attempt) + ".tmp")).string();

@@ -61,8 +61,10 @@ std::string DosRefusal(std::string_view name) {
     if (static_cast<unsigned char>(c) < ' ') return "DOS allows no control character in a name";
     return "DOS allows no " + Quoted(std::string(1, c)) + " in a name";
   }
-  if (ResolveDosPath(MapsFolder + ("x" + std::string(name))))
-    return Quoted(base) + " is the name of a DOS device, not of a file";
+  std::string prefixed = MapsFolder;
+  prefixed += 'x';
+  prefixed += name;
+  if (ResolveDosPath(prefixed)) return Quoted(base) + " is the name of a DOS device, not of a file";
   return "DOS takes no file of that name";
 }
 
