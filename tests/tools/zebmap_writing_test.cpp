@@ -69,6 +69,8 @@ TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a+b.map", "a name DOS does not accept"},
       {".hidden.map", "a name DOS does not accept"},
+      {"con.map", "a name DOS does not accept"},  // DOS would open the console
+      {"LPT1.MAP", "a name DOS does not accept"},
       {"euro\xe2\x82\xac.map", "a file name with characters DOS cannot show"},
       {"missing/x.map", "no such folder"},
       {"other.map", "another file in its folder has the same name but for case"},

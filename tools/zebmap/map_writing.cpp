@@ -51,7 +51,8 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
   if (!resolved) {
     error = path +
             ": a name DOS does not accept (none of \" * + , / : ; < = > ? [ ] |, no control "
-            "codes, something before the first dot) or a link out of its folder";
+            "codes, something before the first dot, no device's name such as CON or NUL) or a "
+            "link out of its folder";
     return false;
   }
   if (fs::path(*resolved) != folder / name) {
