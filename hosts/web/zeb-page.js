@@ -2,7 +2,8 @@
 // The page around the editor: starts the module (zeb-editor.js) on the
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // offers the map files of its maps folder for download and upload, and
-// closes the editor's session as its window would when the page is left.
+// closes the editor's session as its window would when the page is left;
+// has the page kept for use with no network (zeb-sw.js).
 // body[data-editor] tells where the editor is: blocked (another page has the
 // drive), loading, waiting (for a key), busy or ended.
 (() => {
@@ -21,6 +22,7 @@
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
   const stage = document.getElementById("stage");
+  const header = document.querySelector("header");
   const mapList = document.getElementById("map-list");
   const downloadButton = document.getElementById("download");
   const uploadButton = document.getElementById("upload");
@@ -59,12 +61,18 @@
     }
   }
 
-  // The canvas at the largest whole scale that fits the stage, in device
-  // pixels, so that every screen pixel is a sharp square.
+  // The canvas at the largest whole scale that fits the viewport below the
+  // controls (in full screen: the screen), in device pixels, so that every
+  // screen pixel is a sharp square; at scale 1 where even that does not fit,
+  // and the page scrolls. The controls' height depends only on the viewport
+  // (zeb-page.css), so the scale does too.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const areaW = Math.floor(stage.clientWidth * ratio);
-    const areaH = Math.floor(stage.clientHeight * ratio);
+    const full = document.fullscreenElement === stage;
+    const below = full ? 0 : Math.ceil(header.getBoundingClientRect().height);
+    const areaW = Math.floor((full ? stage.clientWidth : window.innerWidth) * ratio);
+    const areaH = Math.floor(Math.max(0, (full ? stage.clientHeight : window.innerHeight) - below)
+      * ratio);
     const scale = editor && editor.calledRun
       ? editor._zeb_picture_scale(areaW, areaH, canvas.width, canvas.height)
       : 1;
@@ -343,6 +351,14 @@
   uploadButton.addEventListener("click", () => uploadFile.click());
   uploadFile.addEventListener("change", upload);
   restartButton.addEventListener("click", start);
-  new ResizeObserver(fitCanvas).observe(stage);
+  window.addEventListener("resize", fitCanvas);
+  document.addEventListener("fullscreenchange", fitCanvas);
+  new ResizeObserver(fitCanvas).observe(header);
+  // The service worker keeps the page's files, for use with no network
+  // (zeb-sw.js); without one, the page needs the network each time.
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.register("zeb-sw.js").catch((error) =>
+      console.warn(`The page is not kept for use offline: ${error.message || error}`));
+  }
   start();
 })();

@@ -2,8 +2,9 @@
 # The editor in a web page end to end: builds the web page with emscripten,
 # serves it on 127.0.0.1 and drives Debian's Chromium headless through
 # Playwright (tests/web/web_page_test.mjs), comparing the canvas with the
-# headless editor given as $1 for the same keys and seed. Installs Chromium,
-# emscripten and the npm packages it needs.
+# headless editor given as $1 for the same keys and seed, and opening the
+# page with no network after a first visit. Installs Chromium, emscripten
+# and the npm packages it needs.
 set -euo pipefail
 editor=$(realpath "$1")
 src=$(cd "$2" && pwd)
@@ -41,8 +42,14 @@ if ! cmp -s "$runner/package-lock.json" "$runner/node_modules/.installed-lock.js
   cp "$runner/package-lock.json" "$runner/node_modules/.installed-lock.json"
 fi
 
+# The page is served from a copy of its files, which the test changes as a
+# new build would.
+site="$work/site"
+mkdir "$site"
+cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-page.{js,css} "$web/zeb-sw.js" "$site/"
+
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" > "$work/server.log" 2>&1 &
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" > "$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/zeb-editor.html')" \
@@ -51,4 +58,5 @@ for _ in $(seq 50); do
 done
 
 mkdir "$work/runs"
-node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs"
+node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs" \
+  "$site"

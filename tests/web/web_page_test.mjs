@@ -3,18 +3,22 @@
 // saved in the page must survive a reload and load byte-exact, leaving the
 // page must write the autosave as closing the window does (and the page must
 // ask before leaving only while a write could still be lost), uploads must
-// take only whole maps under DOS names, and the keypad must drive the editor
-// as the grey keys do.
+// take only whole maps under DOS names, the keypad must drive the editor
+// as the grey keys do, the canvas must lie at its whole scale clear of the
+// controls, and the page must open and run with no network after a first
+// visit, a new build replacing the one kept.
 //
-//   node web_page_test.mjs URL EDITOR WORK
+//   node web_page_test.mjs URL EDITOR WORK SITE
 // URL: the served zeb-editor.html; EDITOR: the native zeb-editor; WORK: an
-// empty folder for the headless runs. Exits 1 at the first failure.
+// empty folder for the headless runs; SITE: the folder URL is served from,
+// which the test changes as a new build would. Exits 1 at the first failure.
 import { execFileSync, spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-const [url, editor, work] = process.argv.slice(2);
+const [url, editor, work, site] = process.argv.slice(2);
 const Seed = 4711;
 const Width = 640;
 const Height = 480;
@@ -175,10 +179,17 @@ async function download(page, name) {
 
 // The page's maps as the headless editor's drive has them: the same names,
 // each downloading byte for byte as the headless editor wrote it.
+// The page's list follows a change of its maps once the drive is stored,
+// which goes on after the key that made the change: so the list is waited for.
 async function expectSameMaps(page, drive, what) {
   const names = mapFileNames(drive);
-  check((await mapNames(page)).join() === names.join(),
-    `${what}: the page's maps ${await mapNames(page)}, headless ${names}`);
+  let listed = [];
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    listed = await mapNames(page);
+    if (listed.join() === names.join()) break;
+    await page.waitForTimeout(100);
+  }
+  check(listed.join() === names.join(), `${what}: the page's maps ${listed}, headless ${names}`);
   for (const name of names) {
     check(Buffer.compare(await download(page, name), mapFile(drive, name)) === 0,
       `${what}: ${name} byte for byte as the headless editor's`);
@@ -270,6 +281,60 @@ async function setVisibility(page, state) {
     document.dispatchEvent(new Event("visibilitychange"));
     if (s === "visible") delete document.visibilityState;
   }, state);
+}
+
+// Where the canvas lies at a viewport: its CSS size, whether it meets another
+// visible element, whether the page reaches all of it by scrolling (scrolled
+// to its top left corner and to its bottom right one), whether it lies in
+// the viewport unscrolled, and the height of the controls above it.
+async function canvasLayout(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const root = document.documentElement;
+    window.scrollTo(0, 0);
+    const box = canvas.getBoundingClientRect();
+    const unscrolled = box.left >= 0 && box.top >= 0 && box.right <= root.clientWidth
+      && box.bottom <= root.clientHeight;
+    const meets = [];
+    for (const other of document.querySelectorAll("body *")) {
+      if (other === canvas || other.contains(canvas)) continue;
+      const style = getComputedStyle(other);
+      if (style.display === "none" || style.visibility !== "visible") continue;
+      // What shows of it: its box clipped by the boxes it scrolls in.
+      const b = other.getBoundingClientRect();
+      const r = { left: b.left, top: b.top, right: b.right, bottom: b.bottom };
+      for (let up = other.parentElement; up && up !== document.body; up = up.parentElement) {
+        if (getComputedStyle(up).overflow === "visible") continue;
+        const clip = up.getBoundingClientRect();
+        r.left = Math.max(r.left, clip.left);
+        r.top = Math.max(r.top, clip.top);
+        r.right = Math.min(r.right, clip.right);
+        r.bottom = Math.min(r.bottom, clip.bottom);
+      }
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+      if (r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom)
+        meets.push(other.id || other.tagName);
+    }
+    const reaches = [];
+    const cornerX = [box.left, box.right - root.clientWidth];
+    const cornerY = [box.top, box.bottom - root.clientHeight];
+    for (let corner = 0; corner < 2; corner += 1) {
+      window.scrollTo(Math.max(0, cornerX[corner]), Math.max(0, cornerY[corner]));
+      const seen = canvas.getBoundingClientRect();
+      reaches.push(corner === 0 ? seen.left >= -0.5 && seen.top >= -0.5
+        : seen.right <= root.clientWidth + 0.5 && seen.bottom <= root.clientHeight + 0.5);
+    }
+    window.scrollTo(0, 0);
+    return {
+      width: canvas.getBoundingClientRect().width,
+      height: canvas.getBoundingClientRect().height,
+      pictureHeight: canvas.height,
+      meets,
+      reaches: reaches.every((r) => r),
+      unscrolled,
+      controls: document.querySelector("header").getBoundingClientRect().bottom,
+    };
+  });
 }
 
 // Counts the page's dialogs by type and answers them: "leave this page?"
@@ -704,6 +769,169 @@ try {
     await expectSameScreen(page, headless(script, drive).pixels, "the keypad as the grey keys");
     check(Buffer.compare(await download(page, "42.map"), mapFile(drive, "42.map")) === 0,
       "the map saved under a name typed on the keypad, byte for byte");
+    await context.close();
+  }
+
+  // The canvas's layout: at each viewport, with no status message, a short
+  // one, one that wraps and the exit screen (640 x 400) with the note of the
+  // editor's end, the canvas meets no other element, the page reaches all of
+  // it, and its scale is the largest whole one that fits below the controls
+  // (1 where none does), the same whatever the messages say.
+  {
+    const viewports = [
+      // width, height, scale of the editor's screen, scale of the text screen
+      [2000, 1600, 3, 3],
+      [1920, 1080, 2, 2],
+      [1280, 800, 1, 1],
+      [700, 500, 1, 1],
+      [390, 844, 1, 1],
+    ];
+    const longName = `${"a-file-name-far-too-long-for-the-drive-".repeat(8)}of-the-editor.txt`;
+    for (const [vw, vh, scale, textScale] of viewports) {
+      const context = await browser.newContext({ viewport: { width: vw, height: vh },
+        deviceScaleFactor: 1 });
+      const { page } = await openEditor(context);
+      await page.waitForFunction(() => document.getElementById("screen").style.width !== "");
+      const first = await canvasLayout(page);
+      const states = [["no message", first]];
+      for (const [what, name] of [["a short message", "x.txt"], ["a wrapping message", longName]]) {
+        await page.setInputFiles("#upload-file", { name, mimeType: "text/plain",
+          buffer: Buffer.from("no map") });
+        await page.waitForFunction((n) => document.getElementById("status").textContent
+          .startsWith(n), name);
+        states.push([what, await canvasLayout(page)]);
+      }
+      const lines = await page.evaluate(() => {
+        const text = document.getElementById("status");
+        return Math.round(text.getBoundingClientRect().height
+          / parseFloat(getComputedStyle(text).lineHeight));
+      });
+      check(lines >= 2, `${vw} x ${vh}: the long message wraps (${lines} lines)`);
+      await page.locator("#screen").focus();
+      await type(page, "<Esc>q");
+      states.push(["the exit screen", await canvasLayout(page)]);
+      await type(page, "<Enter>");
+      await waitForEditor(page, "ended");
+      states.push(["the editor ended", await canvasLayout(page)]);
+      for (const [what, layout] of states) {
+        const where = `${vw} x ${vh}, ${what}`;
+        const text = layout.pictureHeight === TextHeight;
+        const want = text ? textScale : scale;
+        const fits = Math.max(1, Math.min(Math.floor(vw / Width),
+          Math.floor((vh - first.controls) / layout.pictureHeight)));
+        check(want === fits, `${where}: scale ${want} is the largest that fits (${fits})`);
+        check(layout.width === Width * want && layout.height === layout.pictureHeight * want,
+          `${where}: canvas ${layout.width} x ${layout.height} at scale ${want}`);
+        check(layout.meets.length === 0, `${where}: the canvas meets ${layout.meets}`);
+        check(layout.reaches, `${where}: scrolling reaches all of the canvas`);
+        const inView = Width * want <= vw && first.controls + layout.pictureHeight * want <= vh;
+        check(layout.unscrolled === inView,
+          `${where}: the canvas in the viewport unscrolled: ${layout.unscrolled}`);
+        check(layout.controls === first.controls,
+          `${where}: the controls end at ${layout.controls}, not ${first.controls}`);
+      }
+      await context.close();
+    }
+  }
+
+  // The page with no network: after a first visit its service worker keeps
+  // the page's files in a cache named by a hash of them, and the page opens
+  // with no network (the files gone from the server too) and its editor
+  // takes keys. A new build (a file changed, the worker with a new version)
+  // is used on the next visit with a network, and replaces the one kept.
+  {
+    const KeptFiles = ["zeb-editor.html", "zeb-page.js", "zeb-page.css",
+      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"].sort();
+    const served = (name) => path.join(site, name);
+    const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+    const worker = () => fs.readFileSync(served("zeb-sw.js"), "utf8");
+    const versionOf = (source) => /const Version = "([0-9a-z]+)";/.exec(source)[1];
+    // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
+    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-page.css",
+      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"];
+    const version = versionOf(worker());
+    const hashed = sha256(builtOrder.map((f) => `${f} ${sha256(fs.readFileSync(served(f)))}\n`)
+      .join("")).slice(0, 16);
+    check(version === hashed,
+      `the worker's version ${version} is the hash of the page's files, ${hashed}`);
+
+    // The caches of the page's origin: each one's name and file names.
+    const kept = (page) => page.evaluate(async () => Promise.all((await caches.keys())
+      .map(async (name) => [name, (await (await caches.open(name)).keys())
+        .map((request) => new URL(request.url).pathname.split("/").pop()).sort()])));
+    const waitForKept = async (page, want, what) => {
+      let got = "";
+      for (let attempt = 0; attempt < 100; attempt += 1) {
+        got = JSON.stringify(await kept(page));
+        if (got === want) break;
+        await page.waitForTimeout(100);
+      }
+      check(got === want, `${what}: the caches are ${got}, not ${want}`);
+    };
+    // Takes the page's files off the server, or puts them back: with them
+    // away, only the cache can answer.
+    const away = path.join(site, "away");
+    const takeAway = () => {
+      fs.mkdirSync(away);
+      for (const name of fs.readdirSync(site)) if (name !== "away")
+        fs.renameSync(served(name), path.join(away, name));
+    };
+    const putBack = () => {
+      for (const name of fs.readdirSync(away)) fs.renameSync(path.join(away, name), served(name));
+      fs.rmdirSync(away);
+    };
+    const hintColour = (page) => page.evaluate(() =>
+      getComputedStyle(document.getElementById("hint")).color);
+
+    const context = await newProfile();
+    const { page } = await openEditor(context);
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+    check(manifest.name === "ZEB Leveleditor", `the manifest names ${manifest.name}`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+      { timeout: 30000 });
+    await waitForKept(page, JSON.stringify([[`zeb-editor-${version}`, KeptFiles]]),
+      "after the first visit");
+    const oldColour = await hintColour(page);
+
+    // With no network, twice: each visit the editor takes keys as the
+    // headless one does on the drive the visits before left.
+    const drive = driveCopy(null);
+    const offline = async (script, what) => {
+      await context.setOffline(true);
+      takeAway();
+      try {
+        await reload(page);
+        quitHeadless("", drive);
+        await page.locator("#screen").focus();
+        await type(page, script);
+        await expectSameScreen(page, headless(script, driveCopy(drive)).pixels, what);
+        quitHeadless(script, drive);
+      } finally {
+        putBack();
+        await context.setOffline(false);
+      }
+    };
+    await offline("<Right>F5<Enter><Space>", "with no network, keys placed a picture");
+    check(await hintColour(page) === oldColour, "with no network, the kept page's style");
+
+    // A new build: its style changed, its worker of another version.
+    const later = new Date(Date.now() + 60000);
+    fs.appendFileSync(served("zeb-page.css"), "#hint { color: rgb(1, 2, 3); }\n");
+    const newVersion = "0123456789abcdef";
+    fs.writeFileSync(served("zeb-sw.js"), worker().replace(version, newVersion));
+    for (const name of ["zeb-page.css", "zeb-sw.js"]) fs.utimesSync(served(name), later, later);
+    // The browser has its network back for the worker too (a fetch through
+    // the worker brings the new style) before the visit.
+    await page.waitForFunction(async () => (await (await fetch("zeb-page.css")).text())
+      .includes("rgb(1, 2, 3)"), null, { timeout: 30000, polling: 200 });
+    await reload(page);
+    check(await hintColour(page) === "rgb(1, 2, 3)",
+      `the new build's style is used at the next visit: ${await hintColour(page)}`);
+    await waitForKept(page, JSON.stringify([[`zeb-editor-${newVersion}`, KeptFiles]]),
+      "after a visit to the new build");
+    await offline("<Down>F7<Enter><Space>", "the new build with no network, keys placed a picture");
+    check(await hintColour(page) === "rgb(1, 2, 3)", "with no network, the new build's style");
     await context.close();
   }
 
