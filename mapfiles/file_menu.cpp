@@ -194,8 +194,8 @@ void ClearPromptLine() {
 namespace {
 
 // Before auto.map is replaced by another map, the map in it is kept as
-// autoalt.map, so that quitting without loading it never loses the last
-// session's work. When it cannot be kept, auto.map is not replaced either.
+// autoalt.map, so that quitting without loading it never loses the work of
+// the last run. When it cannot be kept, auto.map is not replaced either.
 bool KeepPreviousAutosave(const std::string& new_text) {
   if (CompareFileText(AutosavePath, new_text) != FileContent::Different) return true;
   const std::string kept_path = std::string(platform::MapsFolder) + PreviousAutosaveName;

@@ -13,8 +13,8 @@ namespace platform {
 // SendEvent and hands every other error to the handler it replaces.
 void IgnoreStaleWakeupErrors();
 
-// A lost connection to the X server (the server ended, a remote session
-// dropped): Xlib calls `handler` with the display's name, from whichever
+// A lost connection to the X server (the server ended, a remote desktop
+// connection dropped): Xlib calls `handler` with the display's name, from whichever
 // thread found the connection dead, and the handler must end the process
 // without another X or SDL call (Xlib's own answer, exit(), would run
 // destructors that wait for ever on the dead connection). Should a second

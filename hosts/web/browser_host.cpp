@@ -341,8 +341,8 @@ bool BrowserHost::LeavePage() {
 
 // The page is shown again, so the editor goes on as if it had never been
 // left: the close handler's autosave is undone, which keeps auto.map and
-// autoalt.map what a close or quit makes them (the map of the last session
-// ended, and the one before it), and the drive is stored.
+// autoalt.map what a close or quit makes them (the map of the editor's last
+// run, and the one before it), and the drive is stored.
 bool BrowserHost::ComeBack() {
   if (!left_) return false;
   UndoDriveChange(left_->before, left_->after);

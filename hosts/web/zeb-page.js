@@ -2,7 +2,7 @@
 // The page around the editor: starts the module (zeb-editor.js) on the
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // offers the map files of its maps folder for download and upload, and
-// closes the editor's session as its window would when the page is left;
+// ends the editor as closing its window would when the page is left;
 // has the page kept for use with no network (zeb-sw.js).
 // body[data-editor] tells where the editor is: blocked (another page has the
 // drive), loading, waiting (for a key), busy or ended.
@@ -226,13 +226,13 @@
     setState("busy");
   }
 
-  // Leaving the page ends the editor's session as closing its window does:
+  // Leaving the page ends the editor as closing its window does:
   // the close handler writes the autosave, at once, while the page still
   // runs, and the drive is stored (logged first in local storage, which the
   // browser keeps even when the page is gone before IndexedDB has it all;
   // the next page puts it back). Hidden counts as leaving, since the browser
   // may end a hidden page without another word; shown again, the page undoes
-  // that autosave, and the session goes on.
+  // that autosave, and the editor goes on.
   function leave() {
     if (!running()) return;
     try {

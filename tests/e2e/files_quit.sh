@@ -49,14 +49,14 @@ rc=$?
 set -e
 [ "$rc" -eq 3 ] || fail "quit without Enter gave exit $rc"
 [ "$(stat -c %s "$auto")" -eq 3840 ] || fail "auto.map after Q without Enter"
-# Starting and quitting at once keeps last session's map as autoalt.map, and
+# Starting and quitting at once keeps the last run's map as autoalt.map, and
 # the exit screen says what it always says.
 alt="$work/c/zeb/zeb/eigene/autoalt.map"
 python3 -c 'print("5 " * 1920, end="")' > "$work/last"
 cp "$work/last" "$auto"
 printf '%s' '<Esc>q<Enter>' > "$work/keys"
 "$editor" --headless --keys "$work/keys" --drive-c "$work/c" --dump-text "$work/text2" > /dev/null
-cmp -s "$alt" "$work/last" || fail "autoalt.map does not hold last session's map"
+cmp -s "$alt" "$work/last" || fail "autoalt.map does not hold the last run's map"
 [ "$(stat -c %s "$auto")" -eq 3840 ] || fail "auto.map is not the empty map"
 sed 's/^tschüss$//' "$work/farewell" > "$work/farewell2"
 cmp -s "$work/text2" "$work/farewell2" || { diff "$work/farewell2" "$work/text2" >&2; fail "the exit screen changed with autoalt.map"; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The display goes away under a changed map (the X server ends, as when a
-# remote or nested session drops): the editor writes auto.map as a closed
+# remote desktop connection or a nested display drops): the editor writes auto.map as a closed
 # window does, says so in one line, and ends at once with exit code 5,
 # without spinning on the dead connection.
 set -euo pipefail

@@ -19,14 +19,14 @@ headless 'F5<Enter><Right><Down> <Esc>q<Enter>'
 [ "$headless_rc" -eq 0 ] || fail "headless quit gave exit $headless_rc"
 expected_map="$work/h/zeb/zeb/eigene/auto.map"
 
-# Last session's autosave, which an ending with the autosave keeps as autoalt.map.
-last_session="$work/last_session.map"
-python3 -c 'print("7 " + "0 " * 1919, end="")' > "$last_session"
+# The last run's autosave, which an ending with the autosave keeps as autoalt.map.
+last_run="$work/last_run.map"
+python3 -c 'print("7 " + "0 " * 1919, end="")' > "$last_run"
 kept="$work/c/zeb/zeb/eigene/autoalt.map"
 
 place_a_field() {
   mkdir -p "$(dirname "$autosave")"
-  cp "$last_session" "$autosave"
+  cp "$last_run" "$autosave"
   rm -f "$kept"
   start_editor --seed 3
   xdotool type F5
@@ -42,14 +42,14 @@ expect_autosave_ending() {  # NAME
   [ "$rc" -eq 0 ] || fail "$1: exit $rc, expected 0"
   case "$out" in *"$farewell"*) fail "$1: the exit screen was shown" ;; esac
   cmp -s "$autosave" "$expected_map" || fail "$1: auto.map does not hold the map"
-  cmp -s "$kept" "$last_session" || fail "$1: autoalt.map does not hold the last session's autosave"
+  cmp -s "$kept" "$last_run" || fail "$1: autoalt.map does not hold the last run's autosave"
 }
 
 expect_break_ending() {  # NAME
   finish_editor
   [ "$rc" -eq 255 ] || fail "$1: exit $rc, expected 255"
   [ "$out" = "^C" ] || fail "$1: standard output is \"$out\", expected \"^C\""
-  cmp -s "$autosave" "$last_session" || fail "$1: auto.map changed"
+  cmp -s "$autosave" "$last_run" || fail "$1: auto.map changed"
   [ ! -e "$kept" ] || fail "$1: something was saved"
 }
 

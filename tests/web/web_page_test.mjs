@@ -78,7 +78,7 @@ function headless(script, drive) {
   return { status: run.status, pixels: pgm.subarray(pgm.length - Width * Height) };
 }
 
-// The headless editor's session of these keys ended by Q, as leaving the
+// The headless editor's run of these keys ended by Q, as leaving the
 // page ends the page's: its autosave (and the one before it) on the drive.
 function quitHeadless(script, drive) {
   const quit = headless(`${script}<Esc>q<Enter>`, drive);
@@ -429,7 +429,7 @@ try {
     check((await mapNames(page)).join() === "Lev1.map,Up.map",
       `after upload: ${await mapNames(page)}`);
 
-    // A reload ends the session as closing the window does: the map goes to
+    // A reload ends the editor as closing the window does: the map goes to
     // auto.map. The maps are kept: L lists them, loads Lev1 and saves it
     // again unchanged, then loads the uploaded one.
     await reload(page);
@@ -529,7 +529,7 @@ try {
     check(dialogs.beforeunload === 0,
       `a reload after moving the cursor only asks nothing: ${dialogs.beforeunload}`);
     quitHeadless(moved, drive);
-    await expectSameMaps(page, drive, "the autosave of a session that only moved");
+    await expectSameMaps(page, drive, "the autosave of a run that only moved");
 
     const placed = "<Right>F3<Enter><Space><Down>F12<Enter><Space><Right><Right>F9<Enter><Space>";
     await type(page, placed);
@@ -585,7 +585,7 @@ try {
 
   // A hidden page may be ended by the browser without another word: hiding
   // writes the autosave as leaving does; shown again, the page undoes it and
-  // the session goes on as if it had never been hidden.
+  // the editor goes on as if it had never been hidden.
   {
     const context = await newProfile();
     const { page } = await openEditor(context);
@@ -620,7 +620,7 @@ try {
     await expectSameMaps(page, drive, "after hiding, showing and a reload");
     await type(page, "<Esc>a");
     await expectSameScreen(page, headless("<Esc>a", driveCopy(drive)).pixels,
-      "A after hiding, showing and a reload: the session's map");
+      "A after hiding, showing and a reload: the editor's map");
 
     // A close write that fails ends the editor with exit code 1, saying why,
     // as closing the window does.
