@@ -15,16 +15,8 @@ zebmap=$(dirname "$editor")/zebmap
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v tiled > /dev/null && command -v tmxrasterizer > /dev/null ||
-  fail "Debian's tiled is not installed (scripts/install-deps.sh installs it)"
-
-export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/config"
-export XDG_RUNTIME_DIR="$work/home/run" XDG_CACHE_HOME="$work/home/cache"
-mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' > "$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-offline=()
-unshare -n true 2> /dev/null && offline=(unshare -n)
+# shellcheck source=lib/tiled.bash
+source "$(dirname "$0")/lib/tiled.bash"
 peer() { "${offline[@]}" "$@" 2>> "$work/peer.log" || fail "$1 failed: $(tail -3 "$work/peer.log")"; }
 
 # Every field type, each in many places; and one without the random ones.

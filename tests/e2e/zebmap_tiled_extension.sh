@@ -32,19 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-if ! command -v tiled > /dev/null || ! command -v tmxrasterizer > /dev/null; then
-  fail "Debian's tiled is not installed (scripts/install-deps.sh installs it)"
-fi
-
-# Tiled offscreen, with a throw-away home whose config turns off its update
-# check and news, without a network where one can be taken away.
-export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/config"
-export XDG_RUNTIME_DIR="$work/home/run" XDG_CACHE_HOME="$work/home/cache"
-mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' > "$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-offline=()
-unshare -n true 2> /dev/null && offline=(unshare -n)
+# shellcheck source=lib/tiled.bash
+source "$(dirname "$0")/lib/tiled.bash"
 
 # The extension installed as the README says, zebmap named by ZEBMAP.
 extensions="$XDG_CONFIG_HOME/tiled/extensions"
