@@ -76,16 +76,31 @@ bool IsDeviceName(std::string_view name) {
   return SameIgnoringCase(stem, "com") || SameIgnoringCase(stem, "lpt");
 }
 
-// A name DOS accepts: something before its first dot, no control codes and
-// none of the rejected characters, except the wildcards where they may stand,
-// and no device's name.
+}  // namespace
+
+std::optional<std::string> DosNameRefusal(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32) return "DOS allows no control character in a name";
+    // A backslash separates the names of a path and stands in none.
+    if (RejectedCharacters.find(c) != std::string_view::npos || c == Separator)
+      return "DOS allows no \"" + Cp437ToUtf8(std::string_view(&c, 1)) + "\" in a name";
+  }
+  if (name.empty() || name.front() == '.') return "DOS takes no file of that name";
+  if (IsDeviceName(name))
+    return "\"" + Cp437ToUtf8(name.substr(0, name.find('.'))) +
+           "\" is the name of a DOS device, not of a file";
+  return std::nullopt;
+}
+
+namespace {
+
+// A name DOS accepts, the wildcards * and ? included where they may stand.
 bool ValidComponent(std::string_view name, bool wildcards) {
-  if (name.empty() || name.front() == '.' || IsDeviceName(name)) return false;
-  return std::none_of(name.begin(), name.end(), [wildcards](char c) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-    if (wildcards && (c == '*' || c == '?')) return false;
-    return RejectedCharacters.find(c) != std::string_view::npos;
-  });
+  if (!wildcards) return !DosNameRefusal(name);
+  std::string plain(name);
+  std::replace_if(
+      plain.begin(), plain.end(), [](char c) { return c == '*' || c == '?'; }, 'x');
+  return !DosNameRefusal(plain);
 }
 
 // The entry of `folder` for the DOS name: the exact name if it exists, else

@@ -29,6 +29,11 @@
 
 namespace platform {
 
+// Why DOS refuses this name (code page 437) for a file or folder, in words
+// for the player (UTF-8): a control code or one of the rejected characters,
+// an empty base name, or a device's name; none when DOS takes it.
+std::optional<std::string> DosNameRefusal(std::string_view name);
+
 // The host path of a DOS file path; none when the path is not one DOS
 // accepts, or when it would lead outside the drive folder.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);

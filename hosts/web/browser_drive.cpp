@@ -46,28 +46,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Quoted(std::string_view cp437) {
-  return '"' + Cp437ToUtf8(cp437) + '"';
-}
-
-// Why DOS refuses a name of the maps folder that has the 8.3 form. Its rules
-// are the drive's own: a character is one DOS rejects when a name of it
-// alone is refused; a name refused although all its characters pass names a
-// device.
-std::string DosRefusal(std::string_view name) {
-  const std::string base(name.substr(0, name.find('.')));
-  for (const char c : base) {
-    if (ResolveDosPath(MapsFolder + std::string("x") + c + ".map")) continue;
-    if (static_cast<unsigned char>(c) < ' ') return "DOS allows no control character in a name";
-    return "DOS allows no " + Quoted(std::string(1, c)) + " in a name";
-  }
-  std::string prefixed = MapsFolder;
-  prefixed += 'x';
-  prefixed += name;
-  if (ResolveDosPath(prefixed)) return Quoted(base) + " is the name of a DOS device, not of a file";
-  return "DOS takes no file of that name";
-}
-
 UploadTarget Refused(std::string refusal) {
   UploadTarget target;
   target.refusal = std::move(refusal);
@@ -133,7 +111,7 @@ UploadTarget UploadTargetFor(std::string_view utf8_name) {
   if (name->find('\\') != std::string::npos)
     return Refused("\"\\\" would lead into another folder");
   const auto path = ResolveDosPath(MapsFolder + *name);
-  if (!path) return Refused(DosRefusal(*name));
+  if (!path) return Refused(DosNameRefusal(*name).value_or("DOS takes no file of that name"));
   std::error_code error;
   const auto status = fs::status(*path, error);
   if (fs::is_directory(status)) return Refused("the maps folder has a folder of that name");

@@ -202,6 +202,21 @@ TEST_F(DosFilesTest, FailedWritesLeaveTheOldFileAndNoTrace) {
   EXPECT_FALSE(fs::exists(drive.Root() / "zeb" / "zeb" / "nothere"));
 }
 
+TEST(DosNames, RefusalsSayWhy) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"lev1.map", std::nullopt},
+      {"a:b.map", "DOS allows no \":\" in a name"},
+      {"a\\b.map", "DOS allows no \"\\\" in a name"},
+      {std::string("a\001.map"), "DOS allows no control character in a name"},
+      {".map", "DOS takes no file of that name"},
+      {"", "DOS takes no file of that name"},
+      {"Con.txt", "\"Con\" is the name of a DOS device, not of a file"},
+      {"lpt9", "\"lpt9\" is the name of a DOS device, not of a file"},
+      {"com10.map", std::nullopt},
+  };
+  for (const auto& [name, refusal] : cases) EXPECT_EQ(DosNameRefusal(name), refusal) << name;
+}
+
 TEST_F(DosFilesTest, FailedWritesTellTheHostPathAndTheReason) {
   WriteBytes(drive.Maps() / "ro.map", "read-only map");
   fs::permissions(drive.Maps() / "ro.map", fs::perms::owner_read);
