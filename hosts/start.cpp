@@ -85,8 +85,7 @@ void StartPlatform(int argc, const char* const* argv) {
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
   if (!LockDriveFolder(drive))
-    ExitWithError(ExitUsage, "drive C folder " + drive.folder + " (" + OriginName(drive) +
-                                 ") is in use by another zeb-editor");
+    ExitWithError(ExitUsage, DriveFolderName(drive) + " is in use by another zeb-editor");
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);

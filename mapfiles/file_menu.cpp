@@ -201,9 +201,8 @@ bool KeepPreviousAutosave(const std::string& new_text) {
   const std::string kept_path = std::string(platform::MapsFolder) + PreviousAutosaveName;
   WriteFailure failure;
   if (CopyFile(AutosavePath, kept_path, &failure)) return true;
-  const std::string where = failure.host_path.empty() ? "" : " (" + failure.host_path + ")";
   platform::ReportError("cannot keep the previous autosave as " + platform::Cp437ToUtf8(kept_path) +
-                        where + ": " + failure.reason);
+                        failure.Told());
   return false;
 }
 

@@ -119,12 +119,14 @@ std::size_t MapCellsRead(const std::string& path) {
   return cells;
 }
 
+std::string WriteFailure::Told() const {
+  return (host_path.empty() ? "" : " (" + host_path + ")") + ": " + reason;
+}
+
 bool SaveMapFile(const std::string& path) {
   WriteFailure failure;
   if (WriteMapFile(path, editor::MapGrid, &failure)) return true;
-  const std::string where = failure.host_path.empty() ? "" : " (" + failure.host_path + ")";
-  platform::ReportError("cannot save " + platform::Cp437ToUtf8(path) + where + ": " +
-                        failure.reason);
+  platform::ReportError("cannot save " + platform::Cp437ToUtf8(path) + failure.Told());
   return false;
 }
 

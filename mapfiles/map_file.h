@@ -38,6 +38,9 @@ std::string MapFileText(const editor::Grid& grid);
 struct WriteFailure {
   std::string host_path;  // the host file of the DOS path; empty when DOS rejects the path
   std::string reason;
+
+  // The failure on an error line after the DOS path: " (HOST): REASON".
+  std::string Told() const;
 };
 
 // Writes the grid to the file, replacing an existing file of that name in one

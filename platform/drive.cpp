@@ -56,12 +56,16 @@ std::string OriginName(const DriveChoice& choice) {
   return "the default";
 }
 
+std::string DriveFolderName(const DriveChoice& choice) {
+  return "drive C folder " + choice.folder + " (" + OriginName(choice) + ")";
+}
+
 std::string DriveFolderProblem(const DriveChoice& choice) {
   if (choice.origin == DriveOrigin::Default || choice.origin == DriveOrigin::Emulator) return "";
   std::error_code error;
   const auto status = std::filesystem::status(choice.folder, error);
   if (std::filesystem::is_directory(status)) return "";
-  std::string problem = "drive C folder " + choice.folder + " (" + OriginName(choice) + ") ";
+  std::string problem = DriveFolderName(choice) + " ";
   if (status.type() == std::filesystem::file_type::not_found)
     problem += "does not exist";
   else if (std::filesystem::exists(status))

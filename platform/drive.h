@@ -28,6 +28,8 @@ DriveChoice ChooseDriveFolder(const std::string& option);
 // Where the folder comes from, for --help and error lines: "--drive-c",
 // "$ZEB_DRIVE_C", "from ~/.dosbox/dosbox-0.74-3.conf" or "the default".
 std::string OriginName(const DriveChoice& choice);
+// "drive C folder DIR (ORIGIN)", as error lines name it.
+std::string DriveFolderName(const DriveChoice& choice);
 // Why the chosen folder cannot be drive C, or empty when it can: a folder
 // given explicitly must exist and be a folder (nothing is made for it); the
 // default folder is made when missing and is always taken; the emulator's was
