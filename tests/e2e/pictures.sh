@@ -2,7 +2,7 @@
 # Every field type placed through the real binary, then a second GO field,
 # which removes the first and redraws the map; the screen dump is checked at
 # named pixels. With a third argument the same run is repeated with a PNG dump
-# to that file: docs/editor.png is made that way.
+# to that file: docs/editor.png is made that way (tests/docs/make_pictures.sh).
 #
 # Layout of the map (cells are column, row): types 1..14 in row 2, each in the
 # column of its number; type 1 and then 0 stamped on (15, 2); the first GO
