@@ -62,7 +62,8 @@ HEAVY = {
     "bash fuzz/run.sh": [("scripts/test.sh", "bash fuzz/run.sh")],
 }
 # Measurements: the test command asserts no times.
-BY_HAND = ("bash bench/run.sh", "bash bench/zebmap_bench.sh", "bash bench/window_idle.sh")
+BY_HAND = ("bash bench/run.sh", "bash bench/zebmap_bench.sh", "bash bench/window_idle.sh",
+           "bash bench/web_figures.sh")
 
 failures = []
 
