@@ -78,10 +78,10 @@ void CollectFiles(const fs::path& folder, DriveFiles& files) {
 
 }  // namespace
 
-std::string DriveState() {
+std::string DriveState(const std::string& folder) {
   std::vector<std::string> lines;
   std::error_code error;
-  for (fs::recursive_directory_iterator it(DriveFolder(), error), end; !error && it != end;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error))
     lines.push_back(EntryState(*it));
   std::sort(lines.begin(), lines.end());

@@ -16,10 +16,10 @@ namespace platform {
 // The host folder of drive C in the page's file system.
 inline constexpr char BrowserDriveFolder[] = "/drive_c";
 
-// A text that changes whenever a file or folder under the drive folder is
-// added, removed, renamed or rewritten: the browser host stores the drive in
-// the browser's storage when it has changed since the last time.
-std::string DriveState();
+// A text that changes whenever a file or folder under `folder` is added,
+// removed, renamed or rewritten: the browser host stores the drive in the
+// browser's storage when it has changed since the last time.
+std::string DriveState(const std::string& folder);
 
 // One map file of the maps folder, as the load list shows it.
 struct MapFileEntry {

@@ -20,8 +20,12 @@
 
 // The page's side of the host is the object Module.zebPage, which the page
 // hands to the module when it creates it: showPicture, showTextScreen, bell,
-// waitingForKey, toggleFullscreen and driveStored. Pictures are RGBA bytes,
-// row after row, copied out of the module's memory.
+// waitingForKey, toggleFullscreen, driveStored, and for the player's folder
+// startFolderDrive, syncFolder and startFolderSync (zeb-folder.js). Pictures
+// are RGBA bytes, row after row, copied out of the module's memory.
+// Module.zebWaitingForKey is true while the program waits for a key, where
+// every call of the page comes: a file written then cannot wait for the
+// folder.
 
 // clang-format off
 // (JavaScript inside.)
@@ -67,12 +71,12 @@ EM_JS(void, WakeKeyWait, (), {
 //     with a promise of whether the store worked.
 //   Module.zebDriveUnstored() tells whether a store is under way or the
 //     drive differs from what IndexedDB is known to hold.
-// The fsync of a file on the drive answers at once. Under Asyncify,
-// emscripten's fsync would store the whole drive in IndexedDB and suspend
-// the program until it is done, which no call that the page makes while the
-// program waits for a key may do (the close handler's writes when the page
-// is left). The host stores the drive instead: at every key wait after a
-// change, at the end, and when the page is left.
+// The fsync of a file on the drive answers at once (browser_fsync.js): a
+// store of the whole drive in IndexedDB at each fsync would suspend the
+// program, which no call that the page makes while the program waits for a
+// key may do (the close handler's writes when the page is left). The host
+// stores the drive instead: at every key wait after a change, at the end,
+// and when the page is left.
 EM_ASYNC_JS(int, MountDriveStorage, (const char* folder), {
   const root = UTF8ToString(folder);
   const logKey = "zeb-editor-drive-log";
@@ -80,7 +84,6 @@ EM_ASYNC_JS(int, MountDriveStorage, (const char* folder), {
   FS.mount(IDBFS, {}, root);
   const mount = FS.lookupPath(root).node.mount;
   const idbfs = mount.type;
-  mount.type = Object.assign({}, idbfs, { syncfs: (m, reading, done) => done(null) });
 
   // The drive: its files' bytes and its folders (null) by path.
   const readDrive = () => {
@@ -201,6 +204,20 @@ EM_ASYNC_JS(int, StoreDriveNow, (), { return (await Module.zebSyncDrive()) ? 1 :
 // Starts storing the drive without waiting for it: its log is written before
 // this returns.
 EM_JS(void, StartStoringDrive, (), { Module.zebSyncDrive(); });
+
+// The page mirrors the player's folder when it may use it, and hands the
+// mirror to zeb_use_drive.
+EM_ASYNC_JS(void, StartFolderOnPage, (), { await Module.zebPage.startFolderDrive(); });
+
+// Writes what the editor changed into the player's folder and takes the
+// folder's changes; nothing while the folder is not drive C.
+EM_ASYNC_JS(void, SyncFolderNow, (), { await Module.zebPage.syncFolder(); });
+
+// As SyncFolderNow, without waiting: what is still to be written is logged
+// in local storage before this returns.
+EM_JS(void, StartSyncingFolder, (), { Module.zebPage.startFolderSync(); });
+
+EM_JS(void, TellWaitingForKey, (int waiting), { Module.zebWaitingForKey = waiting !== 0; });
 // clang-format on
 
 namespace platform {
@@ -235,6 +252,7 @@ class BrowserHost final : public Host {
   BrowserKeyAction OnKeyDown(const BrowserKeyEvent& event);
   bool LeavePage();
   bool ComeBack();
+  void UseDrive(std::string folder);
 
  private:
   void Present();
@@ -257,6 +275,9 @@ class BrowserHost final : public Host {
   // The close handler runs inside the page's call: nothing may suspend.
   bool closing_ = false;
   std::optional<CloseWrite> left_;  // the page was left and has not come back
+  // The drive folder the page switched to while the program was not at a
+  // key wait (in a save): taken at the next one.
+  std::optional<std::string> next_drive_;
   std::string stored_drive_state_;
   std::vector<std::uint8_t> text_image_;
   std::vector<std::uint32_t> shown_;
@@ -266,9 +287,16 @@ class BrowserHost final : public Host {
 KeyPress BrowserHost::WaitForKey() {
   struct InKeyWait {
     bool& flag;
-    explicit InKeyWait(bool& f) : flag(f) { flag = true; }
-    ~InKeyWait() { flag = false; }
+    explicit InKeyWait(bool& f) : flag(f) {
+      flag = true;
+      TellWaitingForKey(1);
+    }
+    ~InKeyWait() {
+      flag = false;
+      TellWaitingForKey(0);
+    }
   } in_key_wait(in_key_wait_);
+  if (next_drive_) SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
   for (;;) {
     if (break_pending_) {
       break_pending_ = false;
@@ -277,8 +305,14 @@ KeyPress BrowserHost::WaitForKey() {
     if (const auto code = keyboard_.NextCode()) return {*code, false};
     Present();
     StoreDriveIfChanged();
-    // Keys that came while the drive was being stored are read at once.
-    if (keyboard_.Empty() && !break_pending_) AwaitPageKey();
+    SyncFolderNow();
+    // Keys that came while the drive was being stored are read at once. A
+    // key that was waited for first sees what the emulator changed in the
+    // player's folder meanwhile (a load list, a load).
+    if (keyboard_.Empty() && !break_pending_) {
+      AwaitPageKey();
+      SyncFolderNow();
+    }
   }
 }
 
@@ -293,6 +327,7 @@ void BrowserHost::EndProcess(int exit_code) {
     emscripten_force_exit(exit_code);
   }
   StoreDriveIfChanged();
+  SyncFolderNow();
   // The page learns of the end through the module's onExit.
   std::exit(exit_code);
 }
@@ -351,6 +386,15 @@ bool BrowserHost::ComeBack() {
   return true;
 }
 
+// The page's drive switch: at once at a key wait, where the editor stands
+// between two keys, else at the next one.
+void BrowserHost::UseDrive(std::string folder) {
+  if (in_key_wait_)
+    SetDriveFolder(folder);
+  else
+    next_drive_ = std::move(folder);
+}
+
 void BrowserHost::Present() {
   if (GraphicsActive()) {
     ToRgba(FrameBuffer(), ScreenWidth * ScreenHeight, shown_);
@@ -372,19 +416,24 @@ void BrowserHost::Present() {
 // A store that fails is tried again at the next key wait.
 void BrowserHost::StoreDriveIfChanged() {
   if (!drive_kept_) return;
-  std::string state = DriveState();
+  std::string state = DriveState(BrowserDriveFolder);
   if (state == stored_drive_state_) return;
   if (StoreDriveNow()) stored_drive_state_ = std::move(state);
 }
 
 void BrowserHost::StartStore() {
   if (drive_kept_) StartStoringDrive();
+  StartSyncingFolder();
 }
 
 }  // namespace
 
 bool MountBrowserDrive() {
   return MountDriveStorage(DriveFolder().c_str()) != 0;
+}
+
+void MountFolderDrive() {
+  StartFolderOnPage();
 }
 
 std::unique_ptr<Host> MakeBrowserHost(bool drive_kept) {
@@ -423,6 +472,16 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
 // runtime ends inside this call (the page hears of it through onExit).
 EMSCRIPTEN_KEEPALIVE int zeb_leave_page() {
   return platform::page_host && platform::page_host->LeavePage() ? 1 : 0;
+}
+
+// Drive C is this folder of the page's file system from now on: the
+// browser's storage (browser_drive.h) or the mirror of the player's folder.
+// Before the host is made (the start-up) it is taken at once.
+EMSCRIPTEN_KEEPALIVE void zeb_use_drive(const char* folder) {
+  if (platform::page_host)
+    platform::page_host->UseDrive(folder);
+  else
+    platform::SetDriveFolder(folder);
 }
 
 // The page is shown again: 1 when the autosave of its leaving was undone.

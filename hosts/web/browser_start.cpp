@@ -13,7 +13,8 @@
 #include "platform/report.h"
 
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
-// drive is the page's own, kept in the browser's storage.
+// drive is the page's own, kept in the browser's storage, or the player's
+// folder when the page has one to use.
 namespace platform {
 namespace {
 
@@ -34,6 +35,7 @@ void StartPlatform(int argc, const char* const* argv) {
   if (!OnlySeed(*options)) ExitWithError(ExitUsage, "the web page takes no option but --seed N");
   SetDriveFolder(BrowserDriveFolder);
   const bool drive_kept = MountBrowserDrive();
+  MountFolderDrive();
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);

@@ -3,7 +3,10 @@
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // offers the map files of its maps folder for download and upload, and
 // ends the editor as closing its window would when the page is left;
-// has the page kept for use with no network (zeb-sw.js).
+// has the page kept for use with no network (zeb-sw.js). Drive C is the
+// browser's storage, or the player's own folder (zeb-folder.js); the page
+// always says which. body[data-drive] is browser or folder,
+// body[data-folder-writing] is set while a file goes into the folder.
 // body[data-editor] tells where the editor is: blocked (another page has the
 // drive), loading, waiting (for a key), busy or ended.
 (() => {
@@ -18,6 +21,8 @@
   const KeyShared = 2;
   // The Web Lock held by the page whose editor uses the drive.
   const DriveLock = "zeb-editor-drive";
+  // Drive C in the browser's storage (hosts/web/browser_drive.h).
+  const BrowserDrive = "/drive_c";
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
@@ -30,12 +35,18 @@
   const status = document.getElementById("status");
   const endedNote = document.getElementById("ended");
   const restartButton = document.getElementById("restart");
+  const driveName = document.getElementById("drive-name");
+  const folderOpenButton = document.getElementById("folder-open");
+  const folderAgainButton = document.getElementById("folder-again");
+  const folderLeaveButton = document.getElementById("folder-leave");
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
   let blinkTimer = null;
   let audio = null;
   let keyEvents = 0;  // key events the editor took since the page opened
+  let troubleAt = -1;  // keyEvents when the last trouble was said
+  let usingFolder = false;  // the editor that runs has the player's folder as drive C
 
   function setState(state) {
     document.body.dataset.editor = state;
@@ -135,14 +146,19 @@
     else stage.requestFullscreen();
   }
 
-  function say(text, trouble = false) {
-    status.textContent = text;
-    status.classList.toggle("trouble", trouble);
+  // `add`: after the trouble said since the last key, if any, rather than
+  // instead of it (a failed write into the folder, then the editor's line).
+  function say(text, trouble = false, add = false) {
+    const after = add && troubleAt === keyEvents && status.classList.contains("trouble");
+    status.textContent = after ? `${status.textContent} ${text}` : text;
+    status.classList.toggle("trouble", trouble || after);
+    if (trouble) troubleAt = keyEvents;
   }
 
-  // The map files as the load list shows them.
+  // The map files as the load list shows them. Only between two keys: the
+  // editor may be in the middle of a save otherwise.
   function refreshMapList() {
-    if (!running()) return;
+    if (!running() || editor.zebWaitingForKey === false) return;
     const lines = editor.UTF8ToString(editor._zeb_map_files()).split("\n").filter((l) => l);
     const chosen = mapList.value;
     mapList.replaceChildren(...lines.map((line) => {
@@ -211,6 +227,7 @@
     say(verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
       : `${name} is in the maps folder.`);
     editor.zebSyncDrive();
+    if (usingFolder) folder.sync();
     refreshMapList();
     canvas.focus();
   }
@@ -257,6 +274,7 @@
   function writeCouldBeLost() {
     if (editor === null || !editor.calledRun) return false;
     if (editor.zebDriveUnstored && editor.zebDriveUnstored()) return true;
+    if (usingFolder && (folder.writing !== "" || folder.unwritten().length > 0)) return true;
     return running() && editor._zeb_map_differs_from_autosave() !== 0;
   }
 
@@ -289,19 +307,98 @@
         bell,
         toggleFullscreen,
         driveStored,
-        waitingForKey: () => setState("waiting"),
+        waitingForKey: () => {
+          setState("waiting");
+          refreshMapList();
+        },
+        startFolderDrive: () => useFolder(module),
+        syncFolder: () => (usingFolder ? folder.sync() : Promise.resolve()),
+        startFolderSync: () => {
+          if (usingFolder) folder.startSync();
+        },
       },
-      printErr: (line) => say(line, true),
+      printErr: (line) => say(line, true, true),
       onExit: (code) => finish(code === 0 ? "The editor has ended."
         : `The editor has ended (exit code ${code}).`),
       onAbort: (what) => finish(`The editor stopped after an error (${what}).`),
     };
     editor = module;
+    usingFolder = false;
+    showDrive();
     const whenEnded = new Promise((resolve) => { endOfRun = resolve; });
     createZebEditor(module).then(() => fitCanvas());
     canvas.focus();
     return whenEnded;
   }
+
+  // The drive in use, said on the page, and the controls for the folder.
+  function showDrive() {
+    const writing = usingFolder && folder.writing !== "" ? ` (writing ${folder.writing})` : "";
+    const waiting = folder.state === "waiting"
+      ? `; the folder ${folder.name} waits for your permission` : "";
+    driveName.textContent = usingFolder ? `Drive C: the folder ${folder.name}${writing}`
+      : `Drive C: this browser's storage${waiting}`;
+    driveName.title = usingFolder ? "Leaving the page writes the autosave into the folder;"
+      + " when the browser ends the page before the folder has it all, the next visit with"
+      + " this folder finishes it." : "";
+    document.body.dataset.drive = usingFolder ? "folder" : "browser";
+    document.body.dataset.folderWriting = writing === "" ? "" : "1";
+    folderOpenButton.hidden = !folder.available;
+    folderAgainButton.hidden = folder.state !== "waiting";
+    folderAgainButton.textContent = `Use drive folder ${folder.name} again`;
+    folderLeaveButton.hidden = !usingFolder;
+  }
+
+  // The player's folder as drive C of the editor that runs, when it may be
+  // used; else (and until then) the browser's storage stays drive C.
+  async function useFolder(module) {
+    if (module === null || editor !== module || !module.FS || ended) return;
+    const root = await folder.attach(module);
+    if (root === null || editor !== module || ended) return;
+    callWithStrings(module._zeb_use_drive, [root]);
+    usingFolder = true;
+    showDrive();
+    refreshMapList();
+  }
+
+  async function chooseFolder() {
+    try {
+      if (await folder.choose()) await useFolder(editor);
+    } catch (error) {
+      say(`That folder cannot be drive C: ${error.message || error}`, true);
+    }
+    canvas.focus();
+  }
+
+  async function grantFolderAgain() {
+    try {
+      if (await folder.grantAgain()) await useFolder(editor);
+      else say(`The folder ${folder.name} may not be used: this browser's storage stays drive C.`);
+    } catch (error) {
+      say(`The folder ${folder.name} cannot be used: ${error.message || error}`, true);
+    }
+    canvas.focus();
+  }
+
+  // Back to the browser's storage, once the folder has all that was written.
+  async function leaveFolder() {
+    if (usingFolder) await folder.sync();
+    if (usingFolder && folder.unwritten().length > 0) {
+      say(`The folder ${folder.name} does not take ${folder.unwritten().map((c) => c.name)
+        .join(", ")} yet: it stays drive C.`, true);
+      return;
+    }
+    if (running()) callWithStrings(editor._zeb_use_drive, [BrowserDrive]);
+    usingFolder = false;
+    await folder.forget();
+    refreshMapList();
+    canvas.focus();
+  }
+
+  const folder = new ZebFolderDrive((text, trouble) => say(text, trouble, true), () => {
+    showDrive();
+    refreshMapList();
+  });
 
   // Every page of this editor in the browser shares one drive in the
   // browser's storage, and each writes back its own copy of it whole: so one
@@ -351,6 +448,9 @@
   uploadButton.addEventListener("click", () => uploadFile.click());
   uploadFile.addEventListener("change", upload);
   restartButton.addEventListener("click", start);
+  folderOpenButton.addEventListener("click", chooseFolder);
+  folderAgainButton.addEventListener("click", grantFolderAgain);
+  folderLeaveButton.addEventListener("click", leaveFolder);
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   new ResizeObserver(fitCanvas).observe(header);

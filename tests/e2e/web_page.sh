@@ -3,7 +3,8 @@
 # serves it on 127.0.0.1 and drives Debian's Chromium headless through
 # Playwright (tests/web/web_page_test.mjs), comparing the canvas with the
 # headless editor given as $1 for the same keys and seed, and opening the
-# page with no network after a first visit. Installs Chromium, emscripten
+# page with no network after a first visit; then drive C as the player's own
+# folder (tests/web/drive_folder_test.mjs). Installs Chromium, emscripten
 # and the npm packages it needs.
 set -euo pipefail
 editor=$(realpath "$1")
@@ -46,7 +47,8 @@ fi
 # new build would.
 site="$work/site"
 mkdir "$site"
-cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-page.{js,css} "$web/zeb-sw.js" "$site/"
+cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-{page,folder}.js "$web/zeb-page.css" \
+  "$web/zeb-sw.js" "$site/"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" > "$work/server.log" 2>&1 &
@@ -57,6 +59,15 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The README's pictures of the page, before the test changes the served files
+# (ZEB_WEB_PICTURES=write: scripts/make-pictures.sh web writes them).
+bash "$src/tests/docs/web_pictures.sh" "${ZEB_WEB_PICTURES:-check}" "$runner/screenshot.mjs" \
+  "http://127.0.0.1:$port/zeb-editor.html" "$src"
+
 mkdir "$work/runs"
 node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs" \
   "$site"
+# Drive C as the player's own folder (the File System Access API).
+mkdir "$work/folder-runs"
+node "$runner/drive_folder_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" \
+  "$work/folder-runs"

@@ -12,6 +12,7 @@
 #include "mapfiles/map_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "tests/mapfiles/temp_drive.h"
 
 namespace {
@@ -46,13 +47,13 @@ TEST(BrowserDrive, StateChangesWithEveryChangeOfTheDrive) {
        }},
       {"a removed file", [](const fs::path& m) { fs::remove(m.parent_path() / "Lev2.map"); }},
   };
-  std::string before = DriveState();
-  EXPECT_EQ(DriveState(), before) << "no change";
+  std::string before = DriveState(DriveFolder());
+  EXPECT_EQ(DriveState(DriveFolder()), before) << "no change";
   for (const Step& step : steps) {
     step.change(map);
-    const std::string after = DriveState();
+    const std::string after = DriveState(DriveFolder());
     EXPECT_NE(after, before) << step.what;
-    EXPECT_EQ(DriveState(), after) << step.what << ", read twice";
+    EXPECT_EQ(DriveState(DriveFolder()), after) << step.what << ", read twice";
     before = after;
   }
 }
