@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hosts/common/command_line.h"
 #include "hosts/common/dumps.h"
@@ -18,6 +20,7 @@
 #include "platform/dos_files.h"
 #include "platform/drive.h"
 #include "platform/host.h"
+#include "platform/host_system.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/report.h"
@@ -40,7 +43,7 @@ std::string ReadScript(const std::string& file) {
     text << std::cin.rdbuf();
     return text.str();
   }
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(host_system::PathOf(file), std::ios::binary);
   if (!in) ExitWithError(ExitUsage, "cannot read key script " + file);
   text << in.rdbuf();
   if (in.bad()) ExitWithError(ExitUsage, "cannot read key script " + file);
@@ -70,8 +73,13 @@ std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRe
 }  // namespace
 
 void StartPlatform(int argc, const char* const* argv) {
+  host_system::ConnectStandardStreams();
+  const std::vector<std::string> arguments = host_system::Utf8Arguments(argc, argv);
+  std::vector<const char*> utf8_argv;
+  for (const std::string& argument : arguments) utf8_argv.push_back(argument.c_str());
   std::string error;
-  const auto options = ParseCommandLine(argc, argv, error);
+  const auto options =
+      ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
   if (!options) ExitWithError(ExitUsage, error);
   const DriveChoice drive = ChooseDriveFolder(options->drive_c);
   const std::string drive_problem = DriveFolderProblem(drive);

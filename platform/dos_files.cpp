@@ -1,9 +1,5 @@
 #include "platform/dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,7 +22,6 @@ constexpr std::string_view DrivePrefix = "c:\\";
 constexpr char Separator = '\\';
 constexpr std::string_view RejectedCharacters = "\"*+,/:;<=>?[]|";
 constexpr std::size_t ShownNameLength = FoundNameSize - 1;
-constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -108,21 +103,26 @@ bool ValidComponent(std::string_view name, bool wildcards) {
 // else the name as given.
 fs::path MatchEntry(const fs::path& folder, std::string_view dos_name) {
   const std::string wanted = Cp437ToUtf8(dos_name);
+  const fs::path given = folder / host_system::PathOf(wanted);
   std::error_code error;
-  if (fs::exists(fs::symlink_status(folder / wanted, error))) return folder / wanted;
+  // Where the file system tells capitals apart, an existing entry of that
+  // name is the exact one; where it does not, only the folder's list says
+  // which name an entry has.
+  if (host_system::CaseSensitiveNames && fs::exists(fs::symlink_status(given, error))) return given;
   std::optional<std::string> found;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = host_system::Utf8Of(it->path().filename());
+    if (name == wanted) return given;
     if (SameIgnoringCase(name, wanted) && (!found || name < *found)) found = name;
   }
-  return folder / (found ? *found : wanted);
+  return found ? folder / host_system::PathOf(*found) : given;
 }
 
 // True when the path, as far as it exists, lies in the drive folder once all
 // links are followed.
 bool InsideDrive(const fs::path& path) {
   std::error_code error;
-  const fs::path drive = fs::canonical(DriveFolder(), error);
+  const fs::path drive = fs::canonical(host_system::PathOf(DriveFolder()), error);
   if (error) return false;
   fs::path existing = path;
   while (!fs::exists(existing, error)) {
@@ -137,7 +137,7 @@ bool InsideDrive(const fs::path& path) {
 
 // The host path of checked components under the drive folder.
 fs::path ResolveComponents(const std::vector<std::string>& components) {
-  fs::path path = DriveFolder();
+  fs::path path = host_system::PathOf(DriveFolder());
   for (const std::string& name : components) path = MatchEntry(path, name);
   return path;
 }
@@ -181,7 +181,7 @@ std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view 
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code status_error;
     if (!fs::is_regular_file(it->status(status_error)) || !InsideDrive(it->path())) continue;
-    const auto dos = Utf8ToCp437(it->path().filename().string());
+    const auto dos = Utf8ToCp437(host_system::Utf8Of(it->path().filename()));
     if (dos && ValidComponent(*dos, false) && MatchesPattern(*dos, pattern)) names.push_back(*dos);
   }
   std::sort(names.begin(), names.end(), NameBefore);
@@ -195,20 +195,20 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   if (!components) return std::nullopt;
   const fs::path path = ResolveComponents(*components);
   if (!InsideDrive(path)) return std::nullopt;
-  return path.string();
+  return host_system::Utf8Of(path);
 }
 
 bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
   std::string path(dos_path);
   if (path.size() > DrivePrefix.size() && path.back() == Separator) path.pop_back();
   const auto fail = [failure](const fs::path& folder, std::string reason) {
-    if (failure) *failure = {folder.string(), std::move(reason)};
+    if (failure) *failure = {host_system::Utf8Of(folder), std::move(reason)};
     return false;
   };
   const auto components = CheckedComponents(path, false);
   if (!components) return fail("", "not a name DOS accepts");
   std::error_code error;
-  fs::path folder = DriveFolder();
+  fs::path folder = host_system::PathOf(DriveFolder());
   for (const std::string& name : *components) {
     folder = MatchEntry(folder, name);
     if (!InsideDrive(folder)) return fail(folder, "it leads outside the drive folder");
@@ -223,7 +223,7 @@ bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
 
 void CreateMapsFolder() {
   std::error_code error;
-  fs::create_directories(DriveFolder(), error);
+  fs::create_directories(host_system::PathOf(DriveFolder()), error);
   FolderFailure failure;
   if (CreateDosFolder(MapsFolder, &failure)) return;
   ReportError("cannot make the maps folder " + Cp437ToUtf8(MapsFolder) + " (" + failure.host_path +
@@ -237,17 +237,15 @@ DosFileWriter::DosFileWriter(std::string_view dos_path) {
     return;
   }
   host_path_ = *target;
-  struct stat existing {};
-  if (::stat(host_path_.c_str(), &existing) == 0) {
-    // DOS does not overwrite a folder, nor a read-only file.
-    if (S_ISDIR(existing.st_mode)) {
-      failure_reason_ = std::strerror(EISDIR);
-      return;
-    }
-    if ((existing.st_mode & WriteBits) == 0) {
-      failure_reason_ = "the file is read-only";
-      return;
-    }
+  // DOS does not overwrite a folder, nor a read-only file.
+  const host_system::Entry existing = host_system::EntryAt(host_path_);
+  if (existing.kind == host_system::EntryKind::Folder) {
+    failure_reason_ = std::strerror(EISDIR);
+    return;
+  }
+  if (existing.kind != host_system::EntryKind::Missing && existing.read_only) {
+    failure_reason_ = "the file is read-only";
+    return;
   }
   file_.emplace(host_path_);
 }
@@ -277,29 +275,18 @@ bool DosFileWriter::Commit() {
 }
 
 DosFileReader::DosFileReader(std::string_view dos_path) {
-  if (const auto path = ResolveDosPath(dos_path)) fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  // DOS opens files only: a folder of that name is no file to read.
-  struct stat opened {};
-  if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || S_ISDIR(opened.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  opened_ = fd_ >= 0;
+  if (const auto path = ResolveDosPath(dos_path)) file_ = host_system::OpenForReading(*path);
+  opened_ = file_.IsOpen();
 }
 
-DosFileReader::~DosFileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+DosFileReader::~DosFileReader() = default;
 
 std::optional<std::uint8_t> DosFileReader::ReadByte() {
   if (next_ == used_) {
-    if (fd_ < 0) return std::nullopt;
-    ssize_t n;
-    do n = ::read(fd_, buffer_.data(), buffer_.size());
-    while (n < 0 && errno == EINTR);
+    if (!file_.IsOpen()) return std::nullopt;
+    const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
     if (n <= 0) {
-      ::close(fd_);
-      fd_ = -1;
+      file_.Close();
       return std::nullopt;
     }
     used_ = static_cast<std::size_t>(n);

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_system.h"
 #include "platform/replacing_file.h"
 
 namespace platform {
@@ -101,7 +102,7 @@ class DosFileReader {
 
  private:
   bool opened_ = false;
-  int fd_ = -1;
+  host_system::File file_;
   std::array<std::uint8_t, 4096> buffer_{};
   std::size_t used_ = 0;
   std::size_t next_ = 0;

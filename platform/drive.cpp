@@ -1,45 +1,25 @@
 #include "platform/drive.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/emulator_drive.h"
+#include "platform/host_system.h"
 
 namespace platform {
 namespace {
 
 std::string drive_folder;
 
-std::string DefaultDriveFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/zeb/drive_c";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/zeb/drive_c";
-}
-
-// The path with the home folder written as "~".
-std::string HomeAbbreviated(const std::string& path) {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return path;
-  const std::string prefix = std::string(home) + "/";
-  return path.starts_with(prefix) ? "~/" + path.substr(prefix.size()) : path;
-}
-
 }  // namespace
 
 DriveChoice ChooseDriveFolder(const std::string& option) {
   if (!option.empty()) return {option, DriveOrigin::CommandLine, ""};
-  if (const char* env = std::getenv("ZEB_DRIVE_C"); env && *env)
-    return {env, DriveOrigin::Environment, ""};
+  if (const auto env = host_system::Environment("ZEB_DRIVE_C"))
+    return {*env, DriveOrigin::Environment, ""};
   if (const auto emulator = FindEmulatorDrive())
     return {emulator->folder, DriveOrigin::Emulator, emulator->config_file};
-  return {DefaultDriveFolder(), DriveOrigin::Default, ""};
+  return {host_system::DefaultDriveFolder(), DriveOrigin::Default, ""};
 }
 
 std::string OriginName(const DriveChoice& choice) {
@@ -49,7 +29,7 @@ std::string OriginName(const DriveChoice& choice) {
     case DriveOrigin::Environment:
       return "$ZEB_DRIVE_C";
     case DriveOrigin::Emulator:
-      return "from " + HomeAbbreviated(choice.config_file);
+      return "from " + host_system::HomeAbbreviated(choice.config_file);
     case DriveOrigin::Default:
       break;
   }
@@ -63,7 +43,7 @@ std::string DriveFolderName(const DriveChoice& choice) {
 std::string DriveFolderProblem(const DriveChoice& choice) {
   if (choice.origin == DriveOrigin::Default || choice.origin == DriveOrigin::Emulator) return "";
   std::error_code error;
-  const auto status = std::filesystem::status(choice.folder, error);
+  const auto status = std::filesystem::status(host_system::PathOf(choice.folder), error);
   if (std::filesystem::is_directory(status)) return "";
   std::string problem = DriveFolderName(choice) + " ";
   if (status.type() == std::filesystem::file_type::not_found)
@@ -80,13 +60,8 @@ std::string DriveFolderProblem(const DriveChoice& choice) {
 bool LockDriveFolder(const DriveChoice& choice) {
   std::error_code error;
   if (choice.origin == DriveOrigin::Default)
-    std::filesystem::create_directories(choice.folder, error);
-  // Kept open for the rest of the process: closing it would give the lock up.
-  static int lock_fd = -1;
-  if (lock_fd >= 0) ::close(lock_fd);
-  lock_fd = ::open(choice.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_fd < 0) return true;
-  return ::flock(lock_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    std::filesystem::create_directories(host_system::PathOf(choice.folder), error);
+  return host_system::LockFolder(choice.folder);
 }
 
 void SetDriveFolder(const std::string& folder) {

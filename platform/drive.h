@@ -23,7 +23,8 @@ struct DriveChoice {
 
 // `option` (--drive-c) when not empty, else $ZEB_DRIVE_C when set and not
 // empty, else the drive C of the DOS emulator when it holds the game
-// (emulator_drive.h), else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c.
+// (emulator_drive.h), else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c
+// (on Windows %LOCALAPPDATA%\zeb\drive_c).
 DriveChoice ChooseDriveFolder(const std::string& option);
 // Where the folder comes from, for --help and error lines: "--drive-c",
 // "$ZEB_DRIVE_C", "from ~/.dosbox/dosbox-0.74-3.conf" or "the default".

@@ -1,11 +1,12 @@
 #include "platform/emulator_drive.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/host_system.h"
 
 namespace platform {
 namespace {
@@ -61,7 +62,7 @@ std::optional<std::string> HostFolder(std::string path, const std::string& home)
     if (home.empty()) return std::nullopt;
     path = home + path.substr(1);
   }
-  if (path.empty() || path[0] != '/') return std::nullopt;
+  if (!host_system::IsAbsoluteHostPath(path)) return std::nullopt;
   return path;
 }
 
@@ -94,7 +95,8 @@ bool HoldsGameFolder(const fs::path& folder) {
   const auto child = [](const fs::path& parent) -> std::optional<fs::path> {
     std::error_code error;
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
-      if (SameIgnoringCase(it->path().filename().string(), "zeb") && it->is_directory(error))
+      if (SameIgnoringCase(host_system::Utf8Of(it->path().filename()), "zeb") &&
+          it->is_directory(error))
         return it->path();
     return std::nullopt;
   };
@@ -103,15 +105,8 @@ bool HoldsGameFolder(const fs::path& folder) {
 }
 
 std::vector<fs::path> ConfigFilesNewestFirst(const std::string& home) {
-  std::vector<fs::path> folders;
-  if (!home.empty()) folders.push_back(fs::path(home) / ".dosbox");
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg)
-    folders.push_back(fs::path(xdg) / "dosbox");
-  else if (!home.empty())
-    folders.push_back(fs::path(home) / ".config" / "dosbox");
   std::vector<std::pair<fs::file_time_type, fs::path>> found;
-  for (const fs::path& folder : folders) {
+  for (const fs::path& folder : host_system::EmulatorConfigFolders(home)) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
       if (it->path().extension() != ".conf" || !it->is_regular_file(error)) continue;
@@ -149,13 +144,13 @@ std::optional<std::string> MountedDriveC(std::string_view config, const std::str
 }
 
 std::optional<EmulatorDrive> FindEmulatorDrive() {
-  const char* home_variable = std::getenv("HOME");
-  const std::string home = home_variable ? home_variable : "";
+  const std::string home = host_system::HomeFolder();
   for (const fs::path& file : ConfigFilesNewestFirst(home)) {
     const auto folder = MountedDriveC(ReadConfig(file), home);
     std::error_code error;
-    if (folder && fs::is_directory(*folder, error) && HoldsGameFolder(*folder))
-      return EmulatorDrive{*folder, file.string()};
+    if (folder && fs::is_directory(host_system::PathOf(*folder), error) &&
+        HoldsGameFolder(host_system::PathOf(*folder)))
+      return EmulatorDrive{*folder, host_system::Utf8Of(file)};
   }
   return std::nullopt;
 }

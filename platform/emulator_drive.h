@@ -1,7 +1,8 @@
 // The drive C of the player's DOS emulator: the folder that its configuration
 // mounts as drive C, so that the editor works on the maps the game sees with
 // no option given. DOSBox and its kin keep their configuration in
-// ~/.dosbox/*.conf or $XDG_CONFIG_HOME/dosbox/*.conf; the [autoexec] section
+// ~/.dosbox/*.conf or $XDG_CONFIG_HOME/dosbox/*.conf (on Windows in
+// %LOCALAPPDATA%\DOSBox and %LOCALAPPDATA%\DOSBox-X); the [autoexec] section
 // runs DOS commands at start, among them "mount c PATH". Used by the drive's
 // choice (drive.h) when neither --drive-c nor $ZEB_DRIVE_C names a folder.
 #pragma once
@@ -26,7 +27,8 @@ struct EmulatorDrive {
 
 // Looks through the configuration files, newest first, for the first whose
 // drive C exists and holds the game's folder zeb\zeb (case ignored). Files
-// that cannot be read are passed over. Reads $HOME and $XDG_CONFIG_HOME.
+// that cannot be read are passed over. Reads $HOME and $XDG_CONFIG_HOME (on
+// Windows %USERPROFILE% and %LOCALAPPDATA%).
 std::optional<EmulatorDrive> FindEmulatorDrive();
 
 }  // namespace platform

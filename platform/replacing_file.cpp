@@ -1,47 +1,45 @@
 #include "platform/replacing_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 namespace platform {
+
 namespace {
-
 namespace fs = std::filesystem;
-
+namespace hs = host_system;
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target, unsigned mode) : target_(std::move(target)) {
-  struct stat existing {};
-  const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+  const hs::Entry existing = hs::EntryAt(target_);
   // A device or a pipe (/dev/stdout, /dev/null) is written into, never
   // replaced by a file of ours.
-  if (replaces && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ < 0) error_ = errno;
+  if (existing.kind == hs::EntryKind::Device) {
+    file_ = hs::OpenForOverwriting(target_);
+    if (!file_.IsOpen()) error_ = hs::LastError();
     return;
   }
-  const fs::path target_path(target_);
+  // The temporary is ".NAME.PID.N.tmp" beside the target; the web page's
+  // folder drive (hosts/web/zeb-folder.js) knows a save by that name.
+  const fs::path target_path = hs::PathOf(target_);
   std::string stem(1, '.');
-  stem += target_path.filename().string();
+  stem += hs::Utf8Of(target_path.filename());
   stem += '.';
-  stem += std::to_string(::getpid());
-  for (int attempt = 0; fd_ < 0; ++attempt) {
+  stem += std::to_string(hs::ProcessId());
+  const std::string folder = hs::Utf8Of(target_path.parent_path());
+  for (int attempt = 0; !file_.IsOpen(); ++attempt) {
     temporary_ =
-        (target_path.parent_path() / (stem + "." + std::to_string(attempt) + ".tmp")).string();
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd_ < 0 && errno != EEXIST) break;
+        hs::Utf8Of(hs::PathOf(folder) / hs::PathOf(stem + "." + std::to_string(attempt) + ".tmp"));
+    file_ = hs::CreateNew(temporary_, mode);
+    if (!file_.IsOpen() && !hs::NameTaken()) break;
   }
-  if (fd_ < 0) {
-    error_ = errno;
+  if (!file_.IsOpen()) {
+    error_ = hs::LastError();
     temporary_.clear();
     return;
   }
-  if (replaces) ::fchmod(fd_, existing.st_mode & 07777);
+  if (existing.kind == hs::EntryKind::File) file_.SetPermissions(existing.permissions);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -49,51 +47,32 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Write(std::string_view bytes) {
-  while (fd_ >= 0 && !bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail();
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return fd_ >= 0;
+  if (file_.IsOpen() && !file_.Write(bytes)) return Fail();
+  return file_.IsOpen();
 }
 
 bool ReplacingFile::Commit() {
-  if (fd_ < 0) return Fail();
-  if (temporary_.empty()) {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 || Fail();
-  }
-  if (::fsync(fd_) != 0) return Fail();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail();
+  if (!file_.IsOpen()) return Fail();
+  if (temporary_.empty()) return file_.Close() || Fail();
+  if (!file_.Sync()) return Fail();
+  if (!file_.Close() || !hs::PutInPlace(temporary_, target_)) return Fail();
   temporary_.clear();
-  // The rename is in place; syncing the folder makes it last through a crash.
-  const int folder =
-      ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
   return true;
 }
 
 std::string ReplacingFile::FailureReason() const {
-  return std::strerror(error_ ? error_ : EIO);
+  return error_ ? hs::ErrorText(error_) : std::strerror(EIO);
 }
 
 bool ReplacingFile::Fail() {
-  if (!error_) error_ = errno;
+  if (!error_) error_ = hs::LastError();
   Discard();
   return false;
 }
 
 void ReplacingFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  file_.Close();
+  if (!temporary_.empty()) hs::RemoveFile(temporary_);
   temporary_.clear();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_system.h"
+
 namespace platform {
 
 class ReplacingFile {
@@ -30,7 +32,7 @@ class ReplacingFile {
   bool Commit();
 
   const std::string& Target() const { return target_; }
-  // The system's reason (strerror) of the first step that failed.
+  // The system's reason of the first step that failed.
   std::string FailureReason() const;
 
  private:
@@ -39,8 +41,8 @@ class ReplacingFile {
 
   std::string target_;
   std::string temporary_;
-  int fd_ = -1;
-  int error_ = 0;  // errno of the first failure, 0 while none
+  host_system::File file_;
+  host_system::ErrorCode error_ = 0;  // of the first failure, 0 while none
 };
 
 }  // namespace platform

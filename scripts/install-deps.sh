@@ -4,6 +4,7 @@
 #
 #   bash scripts/install-deps.sh            everything the tests need
 #   bash scripts/install-deps.sh build      only what building the programs needs
+#   bash scripts/install-deps.sh windows    that and the Windows cross build's needs
 #   bash scripts/install-deps.sh PACKAGE... just these packages
 set -euo pipefail
 build_packages=(
@@ -23,9 +24,17 @@ test_packages=(
   # the package tools and lintian.
   desktop-file-utils appstream man-db bash-completion dpkg-dev debhelper lintian
 )
+# The Windows cross build (scripts/build-windows.sh): mingw-w64, Wine to run
+# the programs, the tools that unpack and build Debian's source packages of
+# the libraries, GoogleTest's source, zip and unzip.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+  dpkg-dev bzip2 xz-utils ninja-build autoconf automake libtool googletest zip unzip
+)
 case "${1:-}" in
-  "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  "") packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   build) packages=("${build_packages[@]}") ;;
+  windows) packages=("${build_packages[@]}" "${windows_packages[@]}") ;;
   *) packages=("$@") ;;
 esac
 missing=()

@@ -3,10 +3,11 @@
 # and under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as
 # errors, and runs every test of both builds: the unit tests, the key scripts
 # through the real binary, the real-window tests and the web page. Then checks
-# the install and the Debian package (tests/packaging/packaging.sh), builds
-# the headless-only variant without SDL or X11 (tests/build/no_window.sh), and
-# the fuzzers with clang, running each for a bounded time (ZEB_FUZZ_SECONDS,
-# default 20; fuzz/run.sh).
+# the install and the Debian package (tests/packaging/packaging.sh) and the
+# Windows build under Wine (tests/windows/run.sh), builds the headless-only
+# variant without SDL or X11 (tests/build/no_window.sh), the
+# README's start command (scripts/run.sh), and the fuzzers with clang, running
+# each for a bounded time (ZEB_FUZZ_SECONDS, default 20; fuzz/run.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -27,8 +28,17 @@ done
 echo "== packaging: the install, its desktop files, man pages and completions, the Debian package"
 bash tests/packaging/packaging.sh build/release build/deb
 
+echo "== Windows build under Wine"
+# 77: the machine has no Wine or mingw-w64 (or no Xvfb for the window); said why.
+windows_status=0
+bash tests/windows/run.sh build/release build/windows || windows_status=$?
+[ "$windows_status" -eq 0 ] || [ "$windows_status" -eq 77 ] || exit "$windows_status"
+
 echo "== headless-only build, without SDL or X11"
 bash tests/build/no_window.sh build/no-window
+
+echo "== the README's start command, built as it builds and asked for the version"
+bash scripts/run.sh --version
 
 echo "== fuzzers: ${ZEB_FUZZ_SECONDS:-20} s each"
 bash fuzz/run.sh "${ZEB_FUZZ_SECONDS:-20}" build/fuzz

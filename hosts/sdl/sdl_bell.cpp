@@ -1,6 +1,8 @@
 #include "hosts/sdl/sdl_bell.h"
 
+#ifndef _WIN32
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +39,12 @@ const std::vector<std::int16_t>& BeepSamples() {
   return samples;
 }
 
+#ifndef _WIN32
 // ALSA, which SDL's audio loads, writes every failure to find a sound card to
 // standard error itself; the bell's only answer to a missing device is
 // silence.
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 }  // namespace
 
@@ -77,7 +81,9 @@ void SdlBell::CloseWhenPlayed() {
 // once and stays silent.
 bool SdlBell::Open() {
   if (unavailable_) return false;
+#ifndef _WIN32
   snd_lib_error_set_handler(IgnoreAlsaMessage);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return false;

@@ -5,11 +5,18 @@
 // flags. While one exists, it owns the three signals. The pipe lasts as long
 // as the process, so that a handler running while a waker goes never writes
 // into a closed descriptor.
+//
+// On Windows the console's control events stand in for the signals
+// (sdl_signal_waker_windows.cpp): Ctrl+C and Ctrl+Break for SIGINT; closing
+// the console, logging off and shutting down for SIGTERM. Their handler runs
+// on a thread of its own and pushes the SDL event itself.
 #pragma once
 
 #include <SDL.h>
 
+#ifndef _WIN32
 #include <thread>
+#endif
 
 namespace platform {
 
@@ -22,17 +29,20 @@ class SdlSignalWaker {
   SdlSignalWaker(const SdlSignalWaker&) = delete;
   SdlSignalWaker& operator=(const SdlSignalWaker&) = delete;
 
-  // SIGINT came and has not been taken.
+  // SIGINT (Ctrl+C, Ctrl+Break) came and has not been taken.
   bool InterruptPending() const;
   void TakeInterrupt();
-  // SIGTERM or SIGHUP came: the process is asked to end.
+  // SIGTERM or SIGHUP (the console closed, a logoff, a shutdown) came: the
+  // process is asked to end.
   bool EndRequested() const;
 
  private:
+  Uint32 wake_event_ = 0;
+#ifndef _WIN32
   void Relay();
 
-  Uint32 wake_event_ = 0;
   std::thread relay_;
+#endif
 };
 
 }  // namespace platform

@@ -6,25 +6,29 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
 #include "hosts/sdl/sdl_x11_errors.h"
+#endif
 #include "platform/report.h"
 
 namespace platform {
 namespace {
 
+#ifndef _WIN32
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
 
 // The drivers to try, in SDL's own order of preference; empty when the
-// environment names no desktop.
+// environment names no desktop. Windows always has its own.
 std::string DesktopVideoDrivers() {
   std::string drivers;
   if (IsSet("DISPLAY")) drivers = "x11";
   if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
 }
+#endif
 
 void SetHints() {
   // SIGINT, SIGTERM and SIGHUP are the window host's (sdl_signal_waker.h).
@@ -44,6 +48,7 @@ void SetHints() {
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open() {
+#ifndef _WIN32
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {
@@ -52,8 +57,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  SetHints();
   IgnoreStaleWakeupErrors();
+#endif
+  SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportError(std::string("no display: ") + SDL_GetError());
     SDL_Quit();

@@ -15,7 +15,9 @@
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_signal_waker.h"
 #include "hosts/sdl/sdl_video.h"
+#ifndef _WIN32
 #include "hosts/sdl/sdl_x11_errors.h"
+#endif
 #include "hosts/sdl/window_keys.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -85,7 +87,9 @@ class WindowHost final : public Host {
   void RunDueTimers();
   [[noreturn]] void EndOnRequest();
   void Shutdown();
+#ifndef _WIN32
   [[noreturn]] static void EndOnLostDisplay(const char* display_name);
+#endif
 
   int scale_;
   bool fullscreen_;
@@ -116,7 +120,9 @@ bool WindowHost::OpenGraphics() {
     video_.reset();
     return false;
   }
+#ifndef _WIN32
   OnLostDisplay(EndOnLostDisplay);
+#endif
   waker_ = std::make_unique<SdlSignalWaker>();
   bell_ = std::make_unique<SdlBell>();
   SDL_StartTextInput();
@@ -260,6 +266,7 @@ void WindowHost::EndProcess(int exit_code) {
   std::exit(code);
 }
 
+#ifndef _WIN32
 // The display went away under the editor: the map is kept as a closed window
 // keeps it, and the process ends (exit code 5, or 1 when the autosave fails).
 void WindowHost::EndOnLostDisplay(const char* display_name) {
@@ -270,6 +277,7 @@ void WindowHost::EndOnLostDisplay(const char* display_name) {
   RunCloseHandler();
   host->EndProcess(ExitDisplayLost);
 }
+#endif
 
 void WindowHost::Shutdown() {
   bell_.reset();

@@ -1,11 +1,14 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 
 #include "platform/drive.h"
+#include "platform/host_system.h"
 #include "tests/mapfiles/temp_drive.h"
 
 namespace {
@@ -70,6 +73,9 @@ TEST_F(DosFilesTest, ResolvesUnderTheDriveIgnoringCase) {
 }
 
 TEST_F(DosFilesTest, ExactNameWinsOverOneDifferingInCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no two names that differ only in capitals";
+#endif
   WriteBytes(drive.Maps() / "Lev1.map", "mixed");
   WriteBytes(drive.Maps() / "LEV1.MAP", "upper");
   EXPECT_EQ(Load("c:\\zeb\\zeb\\eigene\\Lev1.map"), "mixed");
@@ -124,6 +130,9 @@ TEST_F(DosFilesTest, RejectsWhatDosRejects) {
 }
 
 TEST_F(DosFilesTest, NothingOutsideTheDriveThroughLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need privileges on Windows";
+#endif
   TempDrive outside_drive;  // a second folder, standing for the world outside
   const fs::path outside = outside_drive.Root() / "outside";
   fs::create_directory(outside);
@@ -168,6 +177,9 @@ TEST_F(DosFilesTest, WriterReplacesInOneStepAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(DosFilesTest, WriterKeepsTheModeOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#endif
   WriteBytes(drive.Maps() / "a.map", "old");
   fs::permissions(drive.Maps() / "a.map", fs::perms::owner_read | fs::perms::owner_write |
                                               fs::perms::group_read | fs::perms::group_write);
@@ -178,6 +190,9 @@ TEST_F(DosFilesTest, WriterKeepsTheModeOfTheFileItReplaces) {
 }
 
 TEST_F(DosFilesTest, FailedWritesLeaveTheOldFileAndNoTrace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit for a process (the full disk)";
+#endif
   WriteBytes(drive.Maps() / "keep.map", "old map");
   WriteBytes(drive.Maps() / "ro.map", "read-only map");
   fs::permissions(drive.Maps() / "ro.map",
@@ -221,7 +236,12 @@ TEST_F(DosFilesTest, FailedWritesTellTheHostPathAndTheReason) {
   WriteBytes(drive.Maps() / "ro.map", "read-only map");
   fs::permissions(drive.Maps() / "ro.map", fs::perms::owner_read);
   fs::create_directory(drive.Maps() / "folder.map");
-  const std::string maps = drive.Maps().string();
+  const auto host = [](const fs::path& path) { return host_system::Utf8Of(path); };
+#ifdef _WIN32
+  const std::string no_folder = host_system::ErrorText(ERROR_PATH_NOT_FOUND);
+#else
+  const std::string no_folder = "No such file or directory";
+#endif
   struct Case {
     const char* dos_path;
     std::string host_path;
@@ -229,10 +249,10 @@ TEST_F(DosFilesTest, FailedWritesTellTheHostPathAndTheReason) {
   };
   const Case cases[] = {
       {"c:\\zeb\\zeb\\eigene\\con.map", "", "not a name DOS accepts"},
-      {"c:\\zeb\\zeb\\eigene\\ro.map", maps + "/ro.map", "the file is read-only"},
-      {"c:\\zeb\\zeb\\eigene\\folder.map", maps + "/folder.map", "Is a directory"},
-      {"c:\\zeb\\zeb\\nothere\\a.map", drive.Root().string() + "/zeb/zeb/nothere/a.map",
-       "No such file or directory"},
+      {"c:\\zeb\\zeb\\eigene\\ro.map", host(drive.Maps() / "ro.map"), "the file is read-only"},
+      {"c:\\zeb\\zeb\\eigene\\folder.map", host(drive.Maps() / "folder.map"), "Is a directory"},
+      {"c:\\zeb\\zeb\\nothere\\a.map", host(drive.Root() / "zeb" / "zeb" / "nothere" / "a.map"),
+       no_folder},
   };
   for (const Case& c : cases) {
     DosFileWriter file(c.dos_path);
@@ -261,10 +281,14 @@ TEST_F(DosFilesTest, ReaderDeliversEveryByteThenNothing) {
 }
 
 TEST_F(DosFilesTest, SearchDeliversOrdinaryFilesSortedIgnoringCase) {
-  for (const char* name : {"b.map", "A.MAP", "c.Map", "notes.txt", ".hidden.map", "map",
-                           "verylongname2.map", "verylongname1.map", "a+b.map", "K\xC3\xA4se.map",
-                           "kz.map", "smile\xF0\x9F\x98\x80.map", "bad\xFF.map"})
-    WriteBytes(drive.Maps() / name, "");
+  for (const char* name :
+       {"b.map", "A.MAP", "c.Map", "notes.txt", ".hidden.map", "map", "verylongname2.map",
+        "verylongname1.map", "a+b.map", "K\xC3\xA4se.map", "kz.map", "smile\xF0\x9F\x98\x80.map"})
+    WriteBytes(drive.Maps() / host_system::PathOf(name), "");
+#ifndef _WIN32
+  // A name that is no UTF-8 (Windows' names are always UTF-16 text).
+  WriteBytes(drive.Maps() / "bad\xFF.map", "");
+#endif
   fs::create_directory(drive.Maps() / "dir.map");
   // Beyond ASCII sorts after "z": "kz" before "Käse".
   const std::vector<std::string> expected = {

@@ -13,6 +13,9 @@ using platform::MountedDriveC;
 constexpr char Home[] = "/home/player";
 
 TEST(EmulatorDrive, TheLastMountOfDriveCInAutoexec) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX paths; WindowsPathsAreAbsoluteWithADriveOrAShare has Windows'";
+#endif
   struct Case {
     const char* config;
     std::optional<std::string> drive;
@@ -44,6 +47,27 @@ TEST(EmulatorDrive, TheLastMountOfDriveCInAutoexec) {
   for (const Case& c : cases) EXPECT_EQ(MountedDriveC(c.config, Home), c.drive) << c.config;
   EXPECT_EQ(MountedDriveC("[autoexec]\nmount c ~/games\n", ""), std::nullopt);
 }
+
+#ifdef _WIN32
+TEST(EmulatorDrive, WindowsPathsAreAbsoluteWithADriveOrAShare) {
+  struct Case {
+    const char* config;
+    std::optional<std::string> drive;
+  };
+  const Case cases[] = {
+      {"[autoexec]\r\nmount c C:\\games\\dos\r\n", "C:\\games\\dos"},
+      {"[autoexec]\nMOUNT C: d:/games\n", "d:/games"},
+      {"[autoexec]\nmount c \"C:\\My Games\\dos\" -t dir\n", "C:\\My Games\\dos"},
+      {"[autoexec]\nmount c \\\\server\\games\n", "\\\\server\\games"},
+      {"[autoexec]\nmount c ~/dosgames\n", "C:\\Users\\player/dosgames"},
+      {"[autoexec]\nmount c games\\dos\n", std::nullopt},
+      {"[autoexec]\nmount c \\games\n", std::nullopt},
+      {"[autoexec]\nmount c C:games\n", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MountedDriveC(c.config, "C:\\Users\\player"), c.drive) << c.config;
+}
+#endif
 
 // Bytes of any kind read without fail, and whatever comes out is absolute.
 TEST(EmulatorDrive, AnyBytesAreReadWithoutFail) {

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_system.h"
 #include "tools/zebmap/commands.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = platform::host_system::Utf8Arguments(argc, argv);
+  if (!args.empty()) args.erase(args.begin());
   const int status = zebmap::RunZebmap(args, std::cout, std::cerr);
   std::cout.flush();
   return status;

@@ -1,0 +1,281 @@
+#include <windows.h>
+// After windows.h, which they need.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/host_system.h"
+
+namespace platform::host_system {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whoever else reads or replaces a file meanwhile may do so.
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The named mutex of a locked folder: this prefix, then a hash of the
+// folder's full path in capitals (the file system ignores case).
+constexpr wchar_t LockNamePrefix[] = L"Local\\zeb-editor-drive-";
+constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t FnvPrime = 1099511628211ull;
+
+HANDLE HandleOf(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t Stored(HANDLE handle) {
+  return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
+}
+
+std::wstring Wide(const std::string& utf8) {
+  return PathOf(utf8).wstring();
+}
+
+std::uint64_t HashOf(std::wstring_view text) {
+  std::uint64_t hash = FnvOffset;
+  for (const wchar_t unit : text) {
+    hash ^= static_cast<std::uint16_t>(unit);
+    hash *= FnvPrime;
+  }
+  return hash;
+}
+
+std::wstring HexOf(std::uint64_t value) {
+  constexpr wchar_t Digits[] = L"0123456789abcdef";
+  std::wstring hex(16, L'0');
+  for (auto it = hex.rbegin(); it != hex.rend(); ++it, value >>= 4) *it = Digits[value & 15];
+  return hex;
+}
+
+// The folder's full path in capitals, links and short names resolved where
+// the folder can be opened.
+std::wstring FoldedFullPath(const std::string& folder) {
+  const std::wstring wide = Wide(folder);
+  std::wstring full(MAX_PATH, L'\0');
+  HANDLE handle = CreateFileW(wide.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  DWORD length = 0;
+  if (handle != INVALID_HANDLE_VALUE) {
+    length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()), 0);
+    CloseHandle(handle);
+  }
+  if (length == 0 || length >= full.size())
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full.resize(length < full.size() ? length : 0);
+  if (full.empty()) full = wide;
+  CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return full;
+}
+
+}  // namespace
+
+// Through the system's conversions, which put U+FFFD for what is no
+// character (a name on the disk may hold a lone surrogate) instead of
+// failing: such a name is no DOS name and is passed over.
+fs::path PathOf(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return fs::path(wide);
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::wstring& wide = path.native();
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  return utf8;
+}
+
+ErrorCode LastError() {
+  return GetLastError();
+}
+
+std::string ErrorText(ErrorCode code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason(text ? text : L"", length);
+  LocalFree(text);
+  for (wchar_t& c : reason)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  reason.erase(reason.find_last_not_of(L" .") + 1);
+  if (reason.empty()) return "system error " + std::to_string(code);
+  return Utf8Of(fs::path(reason));
+}
+
+Entry EntryAt(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  Entry entry;
+  entry.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
+               : (attributes & FILE_ATTRIBUTE_DEVICE)  ? EntryKind::Device
+                                                       : EntryKind::File;
+  entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return entry;
+}
+
+File::~File() {
+  Close();
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, Closed)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, Closed);
+  }
+  return *this;
+}
+
+std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
+  DWORD read = 0;
+  const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+  if (!ReadFile(HandleOf(handle_), bytes, wanted, &read, nullptr))
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  return static_cast<std::ptrdiff_t>(read);
+}
+
+bool File::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size = bytes.size() > MAXDWORD ? MAXDWORD : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(HandleOf(handle_), bytes.data(), size, &written, nullptr)) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool File::Sync() {
+  return FlushFileBuffers(HandleOf(handle_)) != 0;
+}
+
+bool File::Close() {
+  if (!IsOpen()) return true;
+  return CloseHandle(HandleOf(std::exchange(handle_, Closed))) != 0;
+}
+
+void File::SetPermissions(unsigned /*permissions*/) {}
+
+File OpenForReading(const std::string& path) {
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
+  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+File CreateNew(const std::string& path, unsigned /*permissions*/) {
+  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+bool NameTaken() {
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+File OpenForOverwriting(const std::string& path) {
+  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, ShareAll, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+bool PutInPlace(const std::string& from, const std::string& to) {
+  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const std::string& path) {
+  DeleteFileW(Wide(path).c_str());
+}
+
+std::uint32_t ProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool LockFolder(const std::string& folder) {
+  // Kept open for the rest of the process; the system closes it however the
+  // process ends, and the mutex goes with its last handle.
+  static HANDLE lock = nullptr;
+  if (lock) CloseHandle(lock);
+  const std::wstring name = LockNamePrefix + HexOf(HashOf(FoldedFullPath(folder)));
+  lock = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!lock) return true;
+  return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+std::optional<std::string> Environment(const char* name) {
+  const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide_name.c_str());
+  if (!value || !*value) return std::nullopt;
+  return Utf8Of(fs::path(value));
+}
+
+std::string DefaultDriveFolder() {
+  const std::string data =
+      Environment("LOCALAPPDATA").value_or(Environment("USERPROFILE").value_or("."));
+  return data + "\\zeb\\drive_c";
+}
+
+std::string HomeFolder() {
+  return Environment("USERPROFILE").value_or("");
+}
+
+std::string HomeAbbreviated(const std::string& path) {
+  return path;
+}
+
+// DOSBox and DOSBox Staging keep theirs in %LOCALAPPDATA%\DOSBox, DOSBox-X
+// in %LOCALAPPDATA%\DOSBox-X.
+std::vector<fs::path> EmulatorConfigFolders(const std::string& /*home*/) {
+  const auto local = Environment("LOCALAPPDATA");
+  if (!local) return {};
+  return {PathOf(*local) / L"DOSBox", PathOf(*local) / L"DOSBox-X"};
+}
+
+// "C:\games", "C:/games" or "\\server\share".
+bool IsAbsoluteHostPath(std::string_view path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
+      separator(path[2]))
+    return true;
+  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8Of(fs::path(wide[i])));
+  LocalFree(wide);
+  return arguments;
+}
+
+void ConnectStandardStreams() {
+  const auto missing = [](DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+  };
+  const bool no_output = missing(STD_OUTPUT_HANDLE);
+  const bool no_errors = missing(STD_ERROR_HANDLE);
+  if ((no_output || no_errors) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (no_output) std::freopen("CONOUT$", "w", stdout);
+    if (no_errors) std::freopen("CONOUT$", "w", stderr);
+  }
+  if (GetConsoleWindow()) SetConsoleOutputCP(CP_UTF8);
+  // The C runtime buffers a redirected standard error; each error line is to
+  // be there at once, as on POSIX.
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  _setmode(_fileno(stdin), _O_BINARY);
+}
+
+}  // namespace platform::host_system

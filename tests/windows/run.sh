@@ -1,0 +1,387 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, against the native build:
+#   1. key scripts through zeb-editor.exe --headless give the same exit codes,
+#      screen and text dumps and map files, byte for byte, as the native
+#      editor (every field type, S, L, A, Q and the farewell, Ctrl-Break, a
+#      refused save); errors reach redirected standard error and the console
+#      it was started from; names beyond ASCII; the default drive folder and
+#      the emulators' drive C; a second editor on a drive in use ends with
+#      exit code 2;
+#   2. the window (Wine under Xvfb) shows the headless picture, closing it
+#      writes the autosave, and Ctrl+C in its console is Ctrl-Break;
+#   3. the unit tests built for Windows (the DOS files on Windows' file
+#      system, the map files, the file menu) pass under Wine;
+#   4. zebmap.exe render and check agree with the native zebmap.
+#
+#   tests/windows/run.sh NATIVE_BUILD WINDOWS_BUILD
+#
+# NATIVE_BUILD holds the native zeb-editor and zebmap; the zip is built into
+# WINDOWS_BUILD by scripts/build-windows.sh. One throw-away Wine prefix a run.
+# Exit 77 (skipped) when the machine has no Wine or no mingw-w64, or, after
+# every other part passed, when the window part found no Xvfb.
+set -euo pipefail
+native=$(cd "$1" && pwd)
+build=$2
+src=$(cd "$(dirname "$0")/../.." && pwd)
+stage_start=$(date +%s.%N)
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+skip() {
+  echo "SKIP: $*" >&2
+  exit 77
+}
+seconds_since() {
+  python3 -c "import sys, time; print(f'{time.time() - float(sys.argv[1]):.1f}')" "$1"
+}
+
+command -v wine > /dev/null || skip "wine is missing (apt-get install wine wine64)"
+command -v x86_64-w64-mingw32-g++-posix > /dev/null ||
+  skip "mingw-w64 is missing (apt-get install g++-mingw-w64-x86-64-posix)"
+[ -x "$native/zeb-editor" ] && [ -x "$native/zebmap" ] || fail "no native build in $native"
+
+bash "$src/scripts/build-windows.sh" "$build"
+build=$(cd "$build" && pwd)
+zip=$build/zeb-editor-windows.zip
+[ -e "$zip" ] || fail "scripts/build-windows.sh left no $zip"
+
+work=$(mktemp -d)
+xvfb_pid=""
+wine_prefix=""
+cleanup() {
+  if [ -n "$wine_prefix" ]; then WINEPREFIX=$wine_prefix wineserver -k 2> /dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --build "$build" --target zeb_unit_tests -j"$(nproc)" > "$work/unit_build.log" 2>&1 ||
+  fail "the unit tests for Windows do not build: $(tail -n 20 "$work/unit_build.log")"
+
+unzip -q "$zip" -d "$work/zip"
+exe=$(find "$work/zip" -name zeb-editor.exe | head -n 1)
+[ -n "$exe" ] || fail "the zip holds no zeb-editor.exe"
+bin=$(dirname "$exe")
+[ -e "$bin/zebmap.exe" ] || fail "the zip holds no zebmap.exe beside zeb-editor.exe"
+
+# Wine's desktop, started with the prefix, keeps the display it found then:
+# Xvfb comes first, when the machine has it.
+unset DISPLAY WAYLAND_DISPLAY
+window_skipped=""
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" > /dev/null || window_skipped="$tool is missing"
+done
+if [ -z "$window_skipped" ]; then
+  : > "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" \
+    > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb gave no display: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
+fi
+
+# Double-clicked, the editor opens no console window: it is a window
+# program; zebmap is a console program.
+subsystem() {
+  x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^Subsystem[[:space:]]*[0-9a-f]*[[:space:]]*//p'
+}
+[ "$(subsystem "$exe")" = "(Windows GUI)" ] || fail "zeb-editor.exe is $(subsystem "$exe")"
+[ "$(subsystem "$bin/zebmap.exe")" = "(Windows CUI)" ] ||
+  fail "zebmap.exe is $(subsystem "$bin/zebmap.exe")"
+
+# One prefix for the whole run; its server stays up between the programs.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+boot_start=$(date +%s.%N)
+mkdir "$WINEPREFIX"
+wine_prefix=$WINEPREFIX
+wineserver -p
+wineboot -i > "$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 3 "$work/wineboot.log")"
+echo "Wine prefix made in $(seconds_since "$boot_start") s"
+
+# Unix paths reach the programs as they are: Wine's drive Z: is /, and the
+# programs' current folder is on it.
+win() {
+  wine "$@"
+}
+# unix_lines FILE...: the files' Windows line ends (standard output and error
+# are text streams there) made Unix ones.
+unix_lines() {
+  local file
+  for file in "$@"; do
+    tr -d '\r' < "$file" > "$file.lf"
+    mv "$file.lf" "$file"
+  done
+}
+
+# console_text FILE: what a console shows of the file, without its control
+# sequences (a cursor moved forward stands for blanks) and line ends' CRs.
+console_text() {
+  perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g; s/\r//g' "$1"
+}
+
+# --- 1. Key scripts: the same results as the native editor ---------------
+
+# run_both CASE KEYS [options...]: the key script through both editors, each
+# on its own drive folder for the case (kept from the case's earlier runs),
+# with the dumps asked for; compares exit codes, standard output (line ends
+# aside), dumps and every file on the drives.
+run_both() {
+  local name=$1 keys=$2
+  shift 2
+  local side rc_native="" rc_windows=""
+  printf '%s' "$keys" > "$work/keys"
+  for side in native windows; do
+    mkdir -p "$work/$side/$name/c" "$work/$side/$name/dumps"
+    local dumps=$work/$side/$name/dumps
+    local command=("$native/zeb-editor")
+    [ "$side" = windows ] && command=(win "$exe")
+    set +e
+    "${command[@]}" --headless --keys "$work/keys" --drive-c "$work/$side/$name/c" --seed 7 \
+      --dump-screen "$dumps/screen.pgm" --dump-text "$dumps/text.txt" "$@" \
+      > "$dumps/out" 2> "$work/$side/$name/err" < /dev/null
+    local rc=$?
+    set -e
+    unix_lines "$dumps/out" "$work/$side/$name/err"
+    if [ "$side" = native ]; then rc_native=$rc; else rc_windows=$rc; fi
+  done
+  [ "$rc_native" = "$rc_windows" ] ||
+    fail "$name: exit $rc_windows on Windows, $rc_native natively ($(cat "$work/windows/$name/err"))"
+  diff -r "$work/native/$name" "$work/windows/$name" --exclude=err > "$work/diff" ||
+    fail "$name ($keys): Windows differs from native: $(head -c 2000 "$work/diff")"
+}
+
+# Every field type placed, then saved under a name and quit: the farewell.
+fields=""
+for n in $(seq 0 14); do fields+="F$n<Enter><Space><Right>"; done
+run_both fields "$fields"
+run_both fields "<Esc>Sall<Enter><Down><Esc>q<Enter>"
+# The load list, a map chosen from it, and the autosave with the one before.
+run_both lists "F3<Enter><Space><Esc>Sone<Enter><Right>F12<Enter><Space><Esc>Stwo<Enter>"
+run_both lists "<Esc>L<Down>"
+run_both lists "<Esc>L<Down><Enter><Down>F5<Enter><Space><Esc>q<Enter>"
+run_both lists "<Esc>a<Esc>n<Esc>q<Enter>"
+run_both lists "<Esc>l<Up><Up><Enter>"
+# Ctrl-Break, and a script that runs out.
+run_both breaks "M<Ctrl-Break>"
+run_both breaks "MM<Down>"
+# A save over a read-only map fails and shows so; the map stays.
+run_both refused "F6<Enter><Space><Esc>Sro<Enter>"
+for side in native windows; do chmod a-w "$work/$side/refused/c/zeb/zeb/eigene/"*; done
+run_both refused "<Right><Space><Esc>Sro<Enter>"
+grep -q "^zeb-editor: cannot save c:.zeb.zeb.eigene.ro.map (.*): the file is read-only$" \
+  "$work/windows/refused/err" || fail "refused save: $(cat "$work/windows/refused/err")"
+for side in native windows; do chmod -R u+w "$work/$side/refused"; done
+echo "ok: key scripts give the native dumps and maps"
+
+# Errors from the window program reach redirected standard error.
+set +e
+win "$exe" --drive-c "$work/missing" > /dev/null 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" = 2 ] || fail "a missing drive folder gave exit $rc"
+unix_lines "$work/err"
+grep -q "^zeb-editor: drive C folder $work/missing (--drive-c) does not exist$" "$work/err" ||
+  fail "missing drive folder said: $(cat "$work/err")"
+
+# Started from a console without redirection (a pseudo-terminal here), the
+# window program writes into that console.
+version=$("$native/zeb-editor" --version)
+script -qec "wine '$exe' --version" /dev/null > "$work/console.out" 2>&1 ||
+  fail "--version in a console: $(cat "$work/console.out")"
+[ "$(console_text "$work/console.out")" = "$version" ] ||
+  fail "--version in a console wrote $(od -c "$work/console.out" | head -n 5)"
+
+# Arguments and names beyond ASCII reach the files as the characters they
+# are: a key script and a drive folder named in UTF-8, and a map there whose
+# name is, chosen from the load list and quit: the autosave is that map.
+unicode_maps="$work/Spiele für ZEB/zeb/zeb/eigene"
+mkdir -p "$unicode_maps"
+cp "$work/native/fields/c/zeb/zeb/eigene/auto.map" "$unicode_maps/Käse.map"
+printf '<Esc>L<Enter><Esc>q<Enter>' > "$work/Tasten ä.txt"
+win "$exe" --headless --keys "$work/Tasten ä.txt" --drive-c "$work/Spiele für ZEB" \
+  > /dev/null 2> "$work/err" || fail "a drive folder beyond ASCII: $(cat "$work/err")"
+cmp -s "$unicode_maps/Käse.map" "$unicode_maps/auto.map" ||
+  fail "Käse.map was not loaded from the list: $(ls "$unicode_maps")"
+
+# The drive folder: by default in %LOCALAPPDATA%; else the drive C that the
+# configuration of DOSBox (or DOSBox Staging, or DOSBox-X) mounts, when it
+# holds the game's folder.
+local_appdata=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Local' \
+  -not -path '*/Public/*' | head -n 1)
+[ -n "$local_appdata" ] || fail "the Wine prefix has no AppData\\Local"
+drive_line() {
+  win "$exe" --help | tr -d '\r' | grep '^Drive C is now: '
+}
+line=$(drive_line)
+[[ "$line" =~ ^Drive\ C\ is\ now:\ C:\\users\\[^\\]+\\AppData\\Local\\zeb\\drive_c\ \(the\ default\)$ ]] ||
+  fail "default drive: $line"
+mkdir -p "$work/dosgames/ZEB/Zeb"
+games="Z:${work//\//\\}\\dosgames"
+for emulator in DOSBox/dosbox-0.74-3.conf DOSBox/dosbox-staging.conf DOSBox-X/dosbox-x.conf; do
+  mkdir -p "$local_appdata/${emulator%/*}"
+  printf '[sdl]\r\nfullscreen=false\r\n[autoexec]\r\nmount c "%s"\r\nc:\r\n' "$games" \
+    > "$local_appdata/$emulator"
+  line=$(drive_line)
+  expected="Drive C is now: $games (from C:\\users\\${local_appdata#*/drive_c/users/}\\${emulator})"
+  expected=${expected//\//\\}
+  [ "$line" = "$expected" ] || fail "$emulator: $line, expected $expected"
+  rm "$local_appdata/$emulator"
+done
+echo "ok: the default drive and the emulator's drive C"
+
+# A second editor on a drive in use ends with exit code 2 and touches
+# nothing, also when it names the folder in other capitals; once the first has
+# ended, the drive is free.
+mkdir -p "$work/lock/c"
+mkfifo "$work/lock/keys"
+win "$exe" --headless --keys - --drive-c "$work/lock/c" < "$work/lock/keys" \
+  > /dev/null 2> "$work/lock/first.err" &
+first=$!
+exec 7> "$work/lock/keys"
+for _ in $(seq 100); do
+  [ -d "$work/lock/c/zeb/zeb/eigene" ] && break
+  sleep 0.1
+done
+[ -d "$work/lock/c/zeb/zeb/eigene" ] || fail "the first editor did not start"
+for folder in "$work/lock/c" "Z:${work//\//\\}\\LOCK\\C"; do
+  set +e
+  win "$exe" --headless --keys - --drive-c "$folder" < /dev/null > /dev/null 2> "$work/lock/err"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] || fail "a second editor on $folder gave exit $rc: $(cat "$work/lock/err")"
+  unix_lines "$work/lock/err"
+  grep -q "is in use by another zeb-editor$" "$work/lock/err" ||
+    fail "second editor said: $(cat "$work/lock/err")"
+done
+printf 'F2<Enter><Space><Esc>q<Enter>' >&7
+exec 7>&-
+wait "$first" || fail "the first editor ended with exit $?: $(cat "$work/lock/first.err")"
+set +e
+printf '<Esc>a' | win "$exe" --headless --keys - --drive-c "$work/lock/c" > /dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" = 3 ] || fail "the drive stayed locked after the first editor ended (exit $rc)"
+echo "ok: one editor a drive"
+
+# --- 3. The unit tests under Wine ------------------------------------------
+
+# The tests of other folders that need what Windows does not have: a file
+# size limit for a process (the full disk), and the removal of a folder that
+# holds a read-only file. The platform's own tests skip such cases themselves.
+posix_only=(
+  MapFileTest.FailedSaveKeepsTheOldFileAndSaysSo
+  FileMenuTest.FailedSaveOverAnExistingMapKeepsIt
+  FileMenuTest.QuitWithAFailedAutosaveSaysSoAndEndsWithCode1
+)
+unit_tests=$(find "$build" -name zeb_unit_tests.exe | head -n 1)
+[ -n "$unit_tests" ] || fail "no zeb_unit_tests.exe in $build"
+filter="-$(IFS=:; echo "${posix_only[*]}")"
+(cd "$bin" && win "$unit_tests" --gtest_filter="$filter" --gtest_brief=1) > "$work/unit.log" 2>&1 ||
+  fail "unit tests under Wine: $(grep -E 'FAILED|Failure|error' "$work/unit.log" | head -n 20)"
+grep -E '^\[  PASSED  \]' "$work/unit.log" | tr -d '\r'
+
+# --- 4. zebmap against the native zebmap -----------------------------------
+
+maps=$work/zebmap/maps
+mkdir -p "$maps"
+for name in fields lists; do
+  for map in "$work/native/$name/c/zeb/zeb/eigene/"*.map; do cp "$map" "$maps/$name-${map##*/}"; done
+done
+printf '1 2 x3 ' > "$maps/broken.map"
+printf '7 0 7 70000 \x1a 3 ' > "$maps/ctrlz.map"
+printf '0\r\n1\t2 ' > "$maps/layout.map"
+for side in native windows; do
+  mkdir -p "$work/zebmap/$side"
+  zebmap=("$native/zebmap")
+  [ "$side" = windows ] && zebmap=(win "$bin/zebmap.exe")
+  set +e
+  (cd "$maps" && "${zebmap[@]}" check ./*.map) > "$work/zebmap/$side/check" 2>&1
+  echo "check exit $?" >> "$work/zebmap/$side/check"
+  (cd "$maps" && "${zebmap[@]}" render ./*.map -o "$work/zebmap/$side/" --seed 3 --scale 2) \
+    > "$work/zebmap/$side/render" 2>&1
+  echo "render exit $?" >> "$work/zebmap/$side/render"
+  set -e
+  unix_lines "$work/zebmap/$side/check" "$work/zebmap/$side/render"
+done
+diff -r "$work/zebmap/native" "$work/zebmap/windows" > "$work/diff" ||
+  fail "zebmap differs on Windows: $(head -c 2000 "$work/diff")"
+grep -q "check exit 1" "$work/zebmap/windows/check" || fail "zebmap check found nothing"
+echo "ok: zebmap render and check agree with the native zebmap"
+
+# --- 2. The window under Xvfb ---------------------------------------------
+
+if [ -z "$window_skipped" ]; then
+  mkdir -p "$work/window/c" "$work/window/h"
+  : > "$work/window/keys"
+  set +e
+  "$native/zeb-editor" --headless --keys "$work/window/keys" --drive-c "$work/window/h" \
+    --seed 9 --dump-screen "$work/window/expected.png" > /dev/null 2>&1
+  set -e
+  ZEB_REPORT_FIRST_FRAME=1 win "$exe" --drive-c "$work/window/c" --seed 9 --scale 1 \
+    > /dev/null 2> "$work/window/err" < /dev/null &
+  editor=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^ZEB Leveleditor$' 2> /dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$editor" 2> /dev/null || fail "the window editor ended: $(cat "$work/window/err")"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor\""
+  count=""
+  for _ in $(seq 150); do
+    import -window "$window" "$work/window/seen.png" 2> /dev/null || true
+    if [ -s "$work/window/seen.png" ]; then
+      convert "$work/window/seen.png" -crop 640x480+0+0 +repage "$work/window/seen.png"
+      count=$(compare -metric AE "$work/window/seen.png" "$work/window/expected.png" null: 2>&1 ||
+        true)
+      [ "$count" = 0 ] && break
+    fi
+    sleep 0.2
+  done
+  if [ "$count" != 0 ]; then
+    cp "$work/window/seen.png" "${TMPDIR:-/tmp}/zeb-windows-window-seen.png"
+    fail "the window shows $count pixels unlike the headless screen" \
+      "(seen: ${TMPDIR:-/tmp}/zeb-windows-window-seen.png)"
+  fi
+  grep -q "first frame presented" "$work/window/err" ||
+    fail "the window editor reported no frame: $(cat "$work/window/err")"
+  # Closing the window writes the autosave and ends with exit code 0.
+  python3 "$src/tests/e2e/lib/x11_close_window.py" "$window"
+  rc=0
+  wait "$editor" || rc=$?
+  [ "$rc" = 0 ] || fail "closing the window gave exit $rc: $(cat "$work/window/err")"
+  [ -s "$work/window/c/zeb/zeb/eigene/auto.map" ] || fail "closing the window wrote no auto.map"
+  echo "ok: the window shows the headless screen, closing it writes the autosave"
+
+  # Ctrl+C in the console it was started from (a pseudo-terminal here; Wine
+  # makes SIGINT the console's Ctrl+C) is Ctrl-Break: "^C" and exit code 255.
+  mkdir -p "$work/window/break"
+  ZEB_REPORT_FIRST_FRAME=1 script -qec "wine '$exe' --drive-c '$work/window/break' --scale 1" \
+    /dev/null > "$work/window/break.out" 2>&1 &
+  console=$!
+  for _ in $(seq 300); do
+    console_text "$work/window/break.out" | grep -q "first frame presented" && break
+    kill -0 "$console" 2> /dev/null || break
+    sleep 0.1
+  done
+  program=$(pgrep -f "^$exe --drive-c $work/window/break" | head -n 1) ||
+    fail "the window editor in a console did not start: $(console_text "$work/window/break.out")"
+  kill -INT "$program"
+  rc=0
+  wait "$console" || rc=$?
+  console_text "$work/window/break.out" | grep -v "first frame presented" > "$work/window/break.txt"
+  [ "$rc" = 255 ] || fail "Ctrl+C gave exit $rc: $(cat "$work/window/break.txt")"
+  [ "$(cat "$work/window/break.txt")" = "^C" ] || fail "Ctrl+C wrote $(cat "$work/window/break.txt")"
+  echo "ok: Ctrl+C in the console is Ctrl-Break"
+fi
+
+echo "Windows stage: $(seconds_since "$stage_start") s"
+[ -z "$window_skipped" ] || skip "the window under Wine: $window_skipped"
