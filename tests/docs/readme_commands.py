@@ -44,6 +44,8 @@ HEAVY = {
     # The Windows build under Wine.
     "bash scripts/build-windows.sh": [("scripts/test.sh", "bash tests/windows/run.sh"),
                                       ("tests/windows/run.sh", "scripts/build-windows.sh")],
+    "cmake -S . -B BUILD -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake": [
+        ("scripts/build-windows.sh", '-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"')],
     "bash scripts/make-pictures.sh": [
         ("scripts/make-pictures.sh", "tests/docs/make_pictures.sh"),
         ("tests/docs/pictures_check.sh", "tests/docs/make_pictures.sh"),
