@@ -51,20 +51,6 @@ Entry EntryAt(const std::string& path) {
   return entry;
 }
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, Closed)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, Closed);
-  }
-  return *this;
-}
-
 std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
   ssize_t n;
   do n = ::read(Descriptor(handle_), bytes, size);

@@ -124,20 +124,6 @@ Entry EntryAt(const std::string& path) {
   return entry;
 }
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, Closed)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, Closed);
-  }
-  return *this;
-}
-
 std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
   DWORD read = 0;
   const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);

@@ -61,9 +61,23 @@ TEST(ZebmapWriting, NamesDosCanHoldIncludeUmlautsAndRelativePaths) {
   EXPECT_EQ(ReadBytes(folder / "rel.map"), zebmap::MapFileText(Sample()));
 }
 
+// Linux tells capitals apart: of names that differ in case only, the one
+// named is written and the others stay.
+TEST(ZebmapWriting, WritesTheFileNamedBesideOthersInOtherCapitals) {
+  ScratchFolder folder;
+  WriteBytes(folder / "TWIN.MAP", "keep");
+  WriteBytes(folder / "twin.map", "old");
+  std::string error;
+  ASSERT_TRUE(zebmap::WriteMapFile(folder / "twin.map", Sample(), error)) << error;
+  EXPECT_EQ(ReadBytes(folder / "twin.map"), zebmap::MapFileText(Sample()));
+  EXPECT_EQ(ReadBytes(folder / "TWIN.MAP"), "keep");
+}
+
 TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
   ScratchFolder folder;
   WriteBytes(folder / "Other.map", "keep");
+  WriteBytes(folder / "TWIN.MAP", "keep");
+  WriteBytes(folder / "twin.map", "keep");
   WriteBytes(folder / "locked.map", "keep");
   fs::permissions(folder / "locked.map", fs::perms::owner_read);
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -74,6 +88,7 @@ TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
       {"euro\xe2\x82\xac.map", "a file name with characters DOS cannot show"},
       {"missing/x.map", "no such folder"},
       {"other.map", "another file in its folder has the same name but for case"},
+      {"Twin.map", "another file in its folder has the same name but for case"},
       {"locked.map", "could not be written"},
   };
   for (const auto& [name, reason] : cases) {
@@ -83,7 +98,10 @@ TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
   }
   EXPECT_EQ(ReadBytes(folder / "Other.map"), "keep");
   EXPECT_EQ(ReadBytes(folder / "locked.map"), "keep");
+  EXPECT_EQ(ReadBytes(folder / "TWIN.MAP"), "keep");
+  EXPECT_EQ(ReadBytes(folder / "twin.map"), "keep");
   EXPECT_FALSE(fs::exists(folder / "other.map"));
+  EXPECT_FALSE(fs::exists(folder / "Twin.map"));
   EXPECT_FALSE(fs::exists(folder / "a+b.map"));
 }
 

@@ -11,7 +11,10 @@
 #      writes the autosave, and Ctrl+C in its console is Ctrl-Break;
 #   3. the unit tests built for Windows (the DOS files on Windows' file
 #      system, the map files, the file menu) pass under Wine;
-#   4. zebmap.exe render and check agree with the native zebmap.
+#   4. zebmap.exe render and check agree with the native zebmap, and so do
+#      check, render, fmt, diff, export and import on a folder and maps named
+#      beyond ASCII; a map named in other capitals than the file on the disk
+#      is that file, replaced under its own name.
 #
 #   tests/windows/run.sh NATIVE_BUILD WINDOWS_BUILD
 #
@@ -314,6 +317,108 @@ diff -r "$work/zebmap/native" "$work/zebmap/windows" > "$work/diff" ||
   fail "zebmap differs on Windows: $(head -c 2000 "$work/diff")"
 grep -q "check exit 1" "$work/zebmap/windows/check" || fail "zebmap check found nothing"
 echo "ok: zebmap render and check agree with the native zebmap"
+
+# zebmap_both EXIT ARGS...: zebmap ARGS in each side's own copy of the folder
+# "Spiele für ZEB" (kept from the cases before), the paths relative to it;
+# the native zebmap must end with EXIT. Compares exit codes, standard output
+# and error (line ends aside) and every file.
+games=$work/zebmap/Spiele\ für\ ZEB
+zebmap_both() {
+  local expected=$1
+  shift
+  local side stream
+  for side in native windows; do
+    local zebmap=("$native/zebmap")
+    [ "$side" = windows ] && zebmap=(win "$bin/zebmap.exe")
+    set +e
+    (cd "$games/$side" && "${zebmap[@]}" "$@") > "$work/zebmap/$side.out" \
+      2> "$work/zebmap/$side.err"
+    echo "exit $?" >> "$work/zebmap/$side.out"
+    set -e
+    unix_lines "$work/zebmap/$side.out" "$work/zebmap/$side.err"
+  done
+  grep -qx "exit $expected" "$work/zebmap/native.out" ||
+    fail "zebmap $*: natively not exit $expected:" \
+      "$(cat "$work/zebmap/native.out" "$work/zebmap/native.err")"
+  for stream in out err; do
+    diff "$work/zebmap/native.$stream" "$work/zebmap/windows.$stream" > "$work/diff" ||
+      fail "zebmap $*: standard $stream differs on Windows: $(head -c 2000 "$work/diff")"
+  done
+  diff -r "$games/native" "$games/windows" > "$work/diff" ||
+    fail "zebmap $*: the files differ on Windows: $(head -c 2000 "$work/diff")"
+}
+# Käse.map in the editor's form; Öl.map another map one number a line, which
+# fmt rewrites. Files are named as given, so the output of both sides is the
+# same; a folder's maps only go to pictures named by them (the paths zebmap
+# makes from a folder have Windows' separators there).
+for side in native windows; do
+  mkdir -p "$games/$side/Jörg"
+  cp "$maps/fields-auto.map" "$games/$side/Jörg/Käse.map"
+  tr ' ' '\n' < "$maps/lists-one.map" > "$games/$side/Jörg/Öl.map"
+done
+zebmap_both 1 check Jörg/Käse.map Jörg/Öl.map
+zebmap_both 2 check Jörg/Fehlt.map
+zebmap_both 0 render Jörg/Käse.map Jörg/Öl.map -o Jörg/Bilder/ --seed 3
+zebmap_both 0 render Jörg/Käse.map -o Jörg/Käse.png --seed 3
+zebmap_both 0 render Jörg -o Jörg/Alle --seed 3
+zebmap_both 0 fmt Jörg/Öl.map
+zebmap_both 0 export Jörg/Käse.map -o Jörg/Käse.tmx --external-tileset --seed 3
+zebmap_both 0 export Jörg/Öl.map -o Jörg/Öl.tmj --layer-format base64-zlib --seed 3
+zebmap_both 0 import Jörg/Käse.tmx -o Jörg/Zurück.map
+zebmap_both 0 import Jörg/Öl.tmj -o Jörg/Öl.map
+zebmap_both 0 diff Jörg/Käse.map Jörg/Zurück.map
+cmp -s "$games/windows/Jörg/Zurück.map" "$maps/fields-auto.map" ||
+  fail "Käse.map did not come back from Tiled byte for byte"
+cmp -s "$games/windows/Jörg/Öl.map" "$maps/lists-one.map" ||
+  fail "Öl.map is not in the editor's form after fmt and the way through Tiled"
+echo "ok: zebmap agrees with the native zebmap on names beyond ASCII"
+
+# Windows' file system ignores case: level1.map is the file LEVEL1.MAP, which
+# fmt and import replace under its name on the disk, as the editor's save
+# does. Natively it is another file, and writing it is refused.
+case_folder=$games/windows/Groß
+mkdir -p "$case_folder"
+tr ' ' '\n' < "$maps/lists-one.map" > "$case_folder/LEVEL1.MAP"
+(cd "$games/windows" && win "$bin/zebmap.exe" fmt Groß/level1.map) > "$work/zebmap/case.out" \
+  2> "$work/zebmap/case.err" || fail "fmt of level1.map: $(cat "$work/zebmap/case.err")"
+unix_lines "$work/zebmap/case.out"
+[ "$(cat "$work/zebmap/case.out")" = "Groß/level1.map" ] ||
+  fail "fmt of level1.map printed $(cat "$work/zebmap/case.out")"
+[ "$(ls -A "$case_folder")" = LEVEL1.MAP ] || fail "fmt of level1.map left $(ls -A "$case_folder")"
+cmp -s "$case_folder/LEVEL1.MAP" "$maps/lists-one.map" || fail "fmt did not rewrite LEVEL1.MAP"
+(cd "$games/windows" && win "$bin/zebmap.exe" import Jörg/Käse.tmx -o Groß/level1.map) \
+  > /dev/null 2> "$work/zebmap/case.err" ||
+  fail "import to level1.map over LEVEL1.MAP: $(cat "$work/zebmap/case.err")"
+[ "$(ls -A "$case_folder")" = LEVEL1.MAP ] || fail "import to level1.map left $(ls -A "$case_folder")"
+cmp -s "$case_folder/LEVEL1.MAP" "$maps/fields-auto.map" || fail "import did not replace LEVEL1.MAP"
+mkdir -p "$games/native/Groß"
+printf 'keep' > "$games/native/Groß/LEVEL1.MAP"
+set +e
+(cd "$games/native" && "$native/zebmap" import Jörg/Käse.tmx -o Groß/level1.map) \
+  > /dev/null 2> "$work/zebmap/case.err"
+rc=$?
+set -e
+[ "$rc" = 2 ] && grep -q "same name but for case$" "$work/zebmap/case.err" ||
+  fail "natively, import to level1.map gave exit $rc: $(cat "$work/zebmap/case.err")"
+[ "$(ls -A "$games/native/Groß")" = LEVEL1.MAP ] &&
+  [ "$(cat "$games/native/Groß/LEVEL1.MAP")" = keep ] ||
+  fail "natively, the refused import changed the folder: $(ls -A "$games/native/Groß")"
+# Two maps whose names differ only in capitals would share one picture on
+# Windows: render refuses before it writes either (natively they are two).
+mkdir -p "$games/windows/Eins" "$games/windows/Zwei"
+cp "$maps/lists-one.map" "$games/windows/Eins/Level.map"
+cp "$maps/fields-auto.map" "$games/windows/Zwei/LEVEL.map"
+set +e
+(cd "$games/windows" && win "$bin/zebmap.exe" render Eins/Level.map Zwei/LEVEL.map -o Bilder/) \
+  > /dev/null 2> "$work/zebmap/clash.err"
+rc=$?
+set -e
+unix_lines "$work/zebmap/clash.err"
+[ "$rc" != 0 ] && grep -q "would both become" "$work/zebmap/clash.err" ||
+  fail "render of Level.map and LEVEL.map gave exit $rc: $(cat "$work/zebmap/clash.err")"
+[ ! -e "$games/windows/Bilder" ] || [ -z "$(ls -A "$games/windows/Bilder")" ] ||
+  fail "render of Level.map and LEVEL.map wrote $(ls -A "$games/windows/Bilder")"
+echo "ok: on Windows a map named in other capitals replaces the file under its own name"
 
 # --- 2. The window under Xvfb ---------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/host_system.h"
 #include "platform/report.h"
 #include "tools/zebmap/command_line.h"
 #include "tools/zebmap/map_writing.h"
@@ -18,6 +19,8 @@
 namespace zebmap {
 
 using editor::MapColumns;
+using platform::host_system::PathOf;
+using platform::host_system::Utf8Of;
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,7 +51,7 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(path, error);
+  return fs::is_directory(PathOf(path), error);
 }
 
 // The map files of the arguments; a folder without map files is an error.
@@ -69,6 +72,15 @@ std::optional<MapReading> Read(const std::string& file, Run& run) {
   return reading;
 }
 
+// The picture path as the file system tells pictures apart: where it ignores
+// capitals (Windows), Level.png and LEVEL.png are one file.
+std::string PictureKey(std::string path) {
+  if (!platform::host_system::CaseSensitiveNames)
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return path;
+}
+
 // Where each map's picture goes: the output itself for one map file, else
 // OUT/NAME.png; none when two maps would share a picture or the folder
 // cannot be made.
@@ -80,7 +92,7 @@ std::optional<std::vector<std::string>> PicturePaths(const Invocation& invocatio
                          std::any_of(invocation.inputs.begin(), invocation.inputs.end(), IsFolder);
   if (!to_folder) return std::vector<std::string>{invocation.output};
   std::error_code error;
-  fs::create_directories(invocation.output, error);
+  fs::create_directories(PathOf(invocation.output), error);
   if (!IsFolder(invocation.output)) {
     run.Fail(invocation.output + ": cannot make the folder");
     return std::nullopt;
@@ -88,10 +100,10 @@ std::optional<std::vector<std::string>> PicturePaths(const Invocation& invocatio
   std::vector<std::string> paths;
   std::map<std::string, std::string> owner;
   for (const std::string& file : files) {
-    const std::string path =
-        (fs::path(invocation.output) / (fs::path(file).stem().string() + PictureExtension))
-            .string();
-    if (const auto [it, fresh] = owner.emplace(path, file); !fresh) {
+    fs::path picture = PathOf(file).stem();
+    picture += PictureExtension;
+    const std::string path = Utf8Of(PathOf(invocation.output) / picture);
+    if (const auto [it, fresh] = owner.emplace(PictureKey(path), file); !fresh) {
       run.Fail("render: " + it->second + " and " + file + " would both become " + path);
       return std::nullopt;
     }
@@ -245,11 +257,12 @@ std::vector<std::string> MapFilesOf(const std::string& argument) {
   if (!IsFolder(argument)) return {argument};
   std::vector<std::string> files;
   std::error_code error;
-  for (fs::directory_iterator it(argument, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
+       it.increment(error)) {
     std::error_code status;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Of(it->path().filename());
     if (it->is_regular_file(status) && EndsWithIgnoringCase(name, MapExtension))
-      files.push_back(it->path().string());
+      files.push_back(Utf8Of(it->path()));
   }
   std::sort(files.begin(), files.end());
   return files;

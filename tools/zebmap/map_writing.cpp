@@ -6,10 +6,13 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
+#include "platform/host_system.h"
 
 namespace zebmap {
 
 namespace fs = std::filesystem;
+using platform::host_system::PathOf;
+using platform::host_system::Utf8Of;
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr char DriveRoot[] = "c:\\";
 class DriveOnFolder {
  public:
   explicit DriveOnFolder(const fs::path& folder) : before_(platform::DriveFolder()) {
-    platform::SetDriveFolder(folder.string());
+    platform::SetDriveFolder(Utf8Of(folder));
   }
   ~DriveOnFolder() { platform::SetDriveFolder(before_); }
   DriveOnFolder(const DriveOnFolder&) = delete;
@@ -32,10 +35,10 @@ class DriveOnFolder {
 }  // namespace
 
 bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string& error) {
-  const fs::path target = fs::absolute(path).lexically_normal();
-  const fs::path folder = target.parent_path();
-  const std::string name = target.filename().string();
   std::error_code status;
+  const fs::path target = fs::absolute(PathOf(path), status).lexically_normal();
+  const fs::path folder = target.parent_path();
+  const std::string name = Utf8Of(target.filename());
   if (name.empty() || !fs::is_directory(folder, status)) {
     error = path + ": no such folder";
     return false;
@@ -55,7 +58,13 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
             "link out of its folder";
     return false;
   }
-  if (fs::path(*resolved) != folder / name) {
+  // The drive writes the entry it finds for the name, "LEVEL1.MAP" for
+  // level1.map when only that is in the folder. On a case-blind file system
+  // (Windows) both names are that one file, replaced under its name on the
+  // disk as the editor's save does; where names differ in case only (Linux)
+  // it is another file, and writing it would leave level1.map missing.
+  const fs::path named = folder / target.filename();
+  if (PathOf(*resolved) != named && !fs::equivalent(PathOf(*resolved), named, status)) {
     error = path + ": another file in its folder has the same name but for case";
     return false;
   }

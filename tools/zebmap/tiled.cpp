@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "hosts/common/stdio_file.h"
+#include "platform/host_system.h"
 #include "platform/replacing_file.h"
 #include "tools/zebmap/map_reading.h"
 #include "tools/zebmap/tiled_json.h"
@@ -21,6 +22,8 @@ using editor::CellSize;
 using editor::MapCells;
 using editor::MapColumns;
 using editor::MapRows;
+using platform::host_system::PathOf;
+using platform::host_system::Utf8Of;
 namespace fs = std::filesystem;
 
 namespace tiled {
@@ -53,8 +56,10 @@ constexpr char JsonTilesetSuffix[] = "_tiles.tsj";
 constexpr std::uint64_t TransformBits = 0xF0000000;
 
 std::string Beside(const std::string& map, const char* suffix) {
-  const fs::path path(map);
-  return (path.parent_path() / (path.stem().string() + suffix)).string();
+  const fs::path path = PathOf(map);
+  fs::path name = path.stem();
+  name += suffix;
+  return Utf8Of(path.parent_path() / name);
 }
 
 std::string Lowered(std::string text) {
@@ -141,9 +146,8 @@ std::optional<tiled::TilesetRead> TilesetOf(const tiled::MapRead& map, const std
     return std::nullopt;
   }
   if (tileset.source.empty()) return tileset;
-  const fs::path source(tileset.source);
-  const std::string file =
-      source.is_absolute() ? source.string() : (fs::path(folder) / source).string();
+  const fs::path source = PathOf(tileset.source);
+  const std::string file = Utf8Of(source.is_absolute() ? source : PathOf(folder) / source);
   std::string text;
   if (!ReadWholeFile(file, text, error)) {
     error = "its tileset " + error;
@@ -223,7 +227,7 @@ std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::
 }  // namespace
 
 std::optional<MapForm> MapFormOfName(const std::string& file) {
-  const std::string extension = Lowered(fs::path(file).extension().string());
+  const std::string extension = Lowered(Utf8Of(PathOf(file).extension()));
   if (extension == ".tmx") return MapForm::Tmx;
   if (extension == ".tmj" || extension == ".json") return MapForm::Json;
   return std::nullopt;
@@ -286,9 +290,8 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
     out.gids.push_back(static_cast<std::uint32_t>(FirstGid + cell));
   out.tile_size = options.tile_size;
   out.layer_format = options.layer_format;
-  out.image = fs::path(TilesetImagePath(map)).filename().string();
-  if (options.external_tileset)
-    out.tileset_file = fs::path(TilesetFilePath(map)).filename().string();
+  out.image = Utf8Of(PathOf(TilesetImagePath(map)).filename());
+  if (options.external_tileset) out.tileset_file = Utf8Of(PathOf(TilesetFilePath(map)).filename());
   const bool tmx = MapFormOfName(map) == MapForm::Tmx;
   if (!WritePicture(TilesetImagePath(map), TilesetPicture(options.tile_size, options.seed), error))
     return false;
@@ -310,7 +313,7 @@ std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& e
 std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error) {
   std::string text;
   if (!ReadWholeFile(map, text, error)) return std::nullopt;
-  const std::string folder = fs::path(map).parent_path().string();
+  const std::string folder = Utf8Of(PathOf(map).parent_path());
   auto grid = GridOfTiledMap(text, error, folder.empty() ? "." : folder);
   if (!grid) error = map + ": " + error;
   return grid;
