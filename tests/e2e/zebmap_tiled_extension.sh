@@ -41,7 +41,10 @@ mkdir -p "$extensions"
 cp "$source_dir/tools/tiled/zeb-map-format.js" "$extensions/"
 export ZEBMAP="$zebmap"
 peer() { "${offline[@]}" "$@" 2>> "$work/peer.log" || fail "$* failed: $(tail -3 "$work/peer.log")"; }
-tiled --export-formats 2> /dev/null | grep -qx ' zeb' || fail "Tiled does not list the zeb map format"
+# Read whole before it is searched: grep -q stops at the match, and Tiled,
+# still writing, would end on a broken pipe.
+formats=$(tiled --export-formats 2> /dev/null) || fail "tiled --export-formats failed"
+grep -qx ' zeb' <<< "$formats" || fail "Tiled does not list the zeb map format"
 
 cd "$work"
 python3 - all.map plain.map <<'PY'

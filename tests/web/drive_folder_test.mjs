@@ -57,7 +57,9 @@ function standIns({ api, folder }) {
 }
 
 // The folder's files: base64 of each file's bytes by name (null for a
-// folder), in the maps folder or at the top.
+// folder), in the maps folder or at the top. A file the page moves or
+// removes between the listing and its reading (a write under way) is left
+// out: the callers that wait for a state look again.
 async function folderFiles(page, parts = FolderMaps) {
   return page.evaluate(async ([folder, names]) => {
     let dir = await (await navigator.storage.getDirectory()).getDirectoryHandle(folder);
@@ -68,8 +70,15 @@ async function folderFiles(page, parts = FolderMaps) {
         files[name] = null;
         continue;
       }
+      let file;
+      try {
+        file = await entry.getFile();
+      } catch (error) {
+        if (error.name === "NotFoundError") continue;
+        throw error;
+      }
       let binary = "";
-      for (const byte of new Uint8Array(await (await entry.getFile()).arrayBuffer()))
+      for (const byte of new Uint8Array(await file.arrayBuffer()))
         binary += String.fromCharCode(byte);
       files[name] = btoa(binary);
     }
