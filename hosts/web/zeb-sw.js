@@ -37,14 +37,20 @@ function fileOf(request) {
   return FileUrls.has(url.href) ? url.href : null;
 }
 
+// Keeps what came in this build's cache while that cache is there: a newer
+// build's worker deletes it, and opening it again (an older page's fetch
+// answered late) would make an empty cache that no worker ever deletes.
+async function keep(file, response) {
+  if (await caches.has(CacheName)) await (await caches.open(CacheName)).put(file, response);
+}
+
 async function answer(request, file) {
-  const cache = await caches.open(CacheName);
   try {
     const response = await fetch(request.url, { cache: "no-cache" });
-    if (response.ok) await cache.put(file, response.clone());
+    if (response.ok) await keep(file, response.clone());
     return response;
   } catch (error) {
-    const kept = await cache.match(file);
+    const kept = await caches.match(file, { cacheName: CacheName });
     if (kept) return kept;
     throw error;
   }
