@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/drive.h"
 #include "platform/report.h"
@@ -22,16 +23,6 @@ constexpr std::string_view DrivePrefix = "c:\\";
 constexpr char Separator = '\\';
 constexpr std::string_view RejectedCharacters = "\"*+,/:;<=>?[]|";
 constexpr std::size_t ShownNameLength = FoundNameSize - 1;
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
 
 // Orders names ignoring case; names that differ only in case by their bytes.
 bool NameBefore(const std::string& a, const std::string& b) {

@@ -1,7 +1,8 @@
 #include "platform/dos_keys.h"
 
 #include <array>
-#include <cctype>
+
+#include "platform/ascii_case.h"
 
 namespace platform {
 namespace {
@@ -53,15 +54,6 @@ constexpr std::array<DosKey, 38> KeyTable = {{
 constexpr std::array<std::uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
                                                           36, 37, 38, 50, 49, 24, 25, 16, 19,
                                                           31, 20, 22, 47, 17, 45, 21, 44};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 std::optional<int> LetterIndex(char letter) {
   const int upper = std::toupper(static_cast<unsigned char>(letter));

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/host_system.h"
 
 namespace platform {
@@ -15,16 +16,6 @@ namespace fs = std::filesystem;
 
 // A configuration is a few kilobytes; anything past this is not read.
 constexpr std::size_t LongestConfig = 1 << 20;
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -146,10 +137,9 @@ std::optional<std::string> MountedDriveC(std::string_view config, const std::str
 std::optional<EmulatorDrive> FindEmulatorDrive() {
   const std::string home = host_system::HomeFolder();
   for (const fs::path& file : ConfigFilesNewestFirst(home)) {
+    // A folder that is missing or no folder holds no game folder either.
     const auto folder = MountedDriveC(ReadConfig(file), home);
-    std::error_code error;
-    if (folder && fs::is_directory(host_system::PathOf(*folder), error) &&
-        HoldsGameFolder(host_system::PathOf(*folder)))
+    if (folder && HoldsGameFolder(host_system::PathOf(*folder)))
       return EmulatorDrive{*folder, host_system::Utf8Of(file)};
   }
   return std::nullopt;

@@ -1,11 +1,10 @@
 #include "hosts/common/command_line.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "hosts/common/whole_number.h"
+#include "platform/ascii_case.h"
 
 namespace platform {
 namespace {
@@ -129,9 +128,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
 ScreenDumpFormat ScreenDumpFormatOf(const std::string& file) {
   const auto dot = file.rfind('.');
   if (dot == std::string::npos) return ScreenDumpFormat::None;
-  std::string ext = file.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string ext = LoweredAscii(file.substr(dot));
   if (ext == ".pgm") return ScreenDumpFormat::Pgm;
   if (ext == ".png") return ScreenDumpFormat::Png;
   return ScreenDumpFormat::None;

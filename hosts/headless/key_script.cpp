@@ -1,22 +1,13 @@
 #include "hosts/headless/key_script.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 
 namespace platform {
 namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 void AddCodes(std::vector<KeyPress>& keys, const std::vector<std::uint8_t>& codes) {
   for (std::uint8_t code : codes) keys.push_back(KeyPress{code, false});
