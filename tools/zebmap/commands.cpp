@@ -1,10 +1,10 @@
 #include "tools/zebmap/commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 
+#include "platform/ascii_case.h"
 #include "platform/host_system.h"
 #include "platform/report.h"
 #include "tools/zebmap/command_line.h"
@@ -40,15 +40,6 @@ struct Run {
   }
 };
 
-bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() &&
-         std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) ==
-                             std::tolower(static_cast<unsigned char>(b));
-                    });
-}
-
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return fs::is_directory(PathOf(path), error);
@@ -75,10 +66,7 @@ std::optional<MapReading> Read(const std::string& file, Run& run) {
 // The picture path as the file system tells pictures apart: where it ignores
 // capitals (Windows), Level.png and LEVEL.png are one file.
 std::string PictureKey(std::string path) {
-  if (!platform::host_system::CaseSensitiveNames)
-    std::transform(path.begin(), path.end(), path.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return path;
+  return platform::host_system::CaseSensitiveNames ? path : platform::LoweredAscii(path);
 }
 
 // Where each map's picture goes: the output itself for one map file, else
@@ -261,7 +249,7 @@ std::vector<std::string> MapFilesOf(const std::string& argument) {
        it.increment(error)) {
     std::error_code status;
     const std::string name = Utf8Of(it->path().filename());
-    if (it->is_regular_file(status) && EndsWithIgnoringCase(name, MapExtension))
+    if (it->is_regular_file(status) && platform::EndsWithIgnoringCase(name, MapExtension))
       files.push_back(Utf8Of(it->path()));
   }
   std::sort(files.begin(), files.end());

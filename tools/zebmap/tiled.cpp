@@ -1,7 +1,6 @@
 #include "tools/zebmap/tiled.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "hosts/common/stdio_file.h"
+#include "platform/ascii_case.h"
 #include "platform/host_system.h"
 #include "platform/replacing_file.h"
 #include "tools/zebmap/map_reading.h"
@@ -60,11 +60,6 @@ std::string Beside(const std::string& map, const char* suffix) {
   fs::path name = path.stem();
   name += suffix;
   return Utf8Of(path.parent_path() / name);
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 bool WriteText(const std::string& file, const std::string& text, std::string& error) {
@@ -227,7 +222,7 @@ std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::
 }  // namespace
 
 std::optional<MapForm> MapFormOfName(const std::string& file) {
-  const std::string extension = Lowered(Utf8Of(PathOf(file).extension()));
+  const std::string extension = platform::LoweredAscii(Utf8Of(PathOf(file).extension()));
   if (extension == ".tmx") return MapForm::Tmx;
   if (extension == ".tmj" || extension == ".json") return MapForm::Json;
   return std::nullopt;
