@@ -55,8 +55,9 @@ window.ZebFolderDrive = (() => {
   }
 
   const reasonOf = (error) => (error && error.message) || String(error);
-  const sameBytes = (a, b) => a !== null && b !== null && a.length === b.length
-    && a.every((byte, i) => byte === b[i]);
+  // Bytes or null (no file): two nulls are the same.
+  const sameBytes = (a, b) => (a === null || b === null ? a === b
+    : a.length === b.length && a.every((byte, i) => byte === b[i]));
   // Bytes as text of the character codes 0..255, and back.
   const textOf = (bytes) => {
     let text = "";
@@ -301,7 +302,7 @@ window.ZebFolderDrive = (() => {
         const bytes = files.has(name) ? files.get(name) : null;
         const known = run.known.get(name);
         const knownBytes = known ? known.bytes : null;
-        if ((bytes === null && knownBytes === null) || sameBytes(bytes, knownBytes)) continue;
+        if (sameBytes(bytes, knownBytes)) continue;
         changes.push({ name, bytes, base: known ? known.base : null });
       }
       return changes;
@@ -434,7 +435,7 @@ window.ZebFolderDrive = (() => {
         const handle = await fileHandle(this.run.folder, name);
         const now = handle ? await handle.getFile() : null;
         const nowBytes = now ? new Uint8Array(await now.arrayBuffer()) : null;
-        if (sameBytes(nowBytes, bytes) || (bytes === null && now === null)) continue;
+        if (sameBytes(nowBytes, bytes)) continue;
         if (!sameBase(baseOf(now), entry.base || null)) {
           this.report(`${name} changed in the folder ${this.name} after the last visit:`
             + " the folder's version stays, the autosave of that visit was not written.", true);
