@@ -1,7 +1,6 @@
 #include "hosts/web/browser_drive.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
@@ -37,13 +37,6 @@ std::string EntryState(const fs::directory_entry& entry) {
                              .count();
   return (folder ? "d " : "f ") + std::to_string(size) + ' ' + std::to_string(time) + ' ' +
          entry.path().string();
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 UploadTarget Refused(std::string refusal) {
