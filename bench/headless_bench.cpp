@@ -20,6 +20,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "filemenu/file_menu.h"
 #include "hosts/headless/key_script.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -102,6 +103,7 @@ void HeadlessKeysInProcess(benchmark::State& state) {
     editor::ResetEditorState();
     ScriptHost host;
     platform::SetHost(&host);
+    editor::SetFileMenu(filemenu::FileMenu);
     try {
       editor::StartUp();
       for (;;) editor::MainLoopPass();

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "filemenu/file_menu.h"
 #include "hosts/web/browser_drive.h"
-#include "mapfiles/file_menu.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
   const std::string_view content(reinterpret_cast<const char*>(upload_bytes.data()),
                                  bytes <= upload_bytes.size() ? bytes : 0);
   const platform::UploadTarget target = platform::CheckUpload(
-      name, bytes, content, {mapfiles::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
+      name, bytes, content, {mapformat::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
   if (!target.refusal.empty())
     answer = "refused\t" + target.refusal;
   else
@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
 // close would write another autosave.
 EMSCRIPTEN_KEEPALIVE int zeb_map_differs_from_autosave() {
   editor::Grid autosave{};
-  mapfiles::ReadMapFile(mapfiles::AutosavePath, autosave);
+  mapformat::ReadMapFile(filemenu::AutosavePath, autosave);
   return autosave != editor::MapGrid ? 1 : 0;
 }
 

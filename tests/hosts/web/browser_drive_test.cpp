@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ std::string WholeMap() {
 
 TEST(BrowserDrive, AnUploadIsTakenOnlyWhenTheMapReaderReadsAWholeMapFromIt) {
   TempDrive drive;
-  const MapCellReader reader{mapfiles::MapCellsRead, editor::MapCells};
+  const MapCellReader reader{mapformat::MapCellsRead, editor::MapCells};
   const std::string whole = WholeMap();
   std::string random(4000, '\0');
   std::mt19937 bytes(20240601);

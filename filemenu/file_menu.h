@@ -5,10 +5,7 @@
 
 #include <string>
 
-namespace mapfiles {
-
-// The left end of the menu's texts on the prompt line (editor::PromptLineY).
-constexpr int PromptTextX = 150;
+namespace filemenu {
 
 // "c:\zeb\zeb\eigene\auto.map": written by every quit, loaded by A.
 extern const std::string AutosavePath;
@@ -28,4 +25,4 @@ bool SaveAutosave();
 // it fails the process ends with exit code 1.
 void AutosaveOnClose();
 
-}  // namespace mapfiles
+}  // namespace filemenu

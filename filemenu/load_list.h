@@ -3,7 +3,7 @@
 // marked file, Esc cancels. Positions are screen pixels.
 #pragma once
 
-namespace mapfiles {
+namespace filemenu {
 
 // Lists, lets the user choose and loads; returns with LastKey holding 13
 // (Enter) or 27 (Esc). Either way the cursor is on cell (0, 0), the map
@@ -11,4 +11,4 @@ namespace mapfiles {
 // redraw; after Esc the prompt line is already wiped.
 void ListAndLoadMap();
 
-}  // namespace mapfiles
+}  // namespace filemenu

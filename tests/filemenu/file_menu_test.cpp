@@ -1,4 +1,4 @@
-#include "mapfiles/file_menu.h"
+#include "filemenu/file_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "editor/placing.h"
 #include "platform/console.h"
 #include "platform/host.h"
-#include "tests/mapfiles/temp_drive.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -353,7 +353,7 @@ TEST_F(FileMenuTest, QuitWithAFailedAutosaveSaysSoAndEndsWithCode1) {
 }
 
 TEST_F(FileMenuTest, ClosingTheWindowWritesTheAutosave) {
-  platform::SetCloseHandler(mapfiles::AutosaveOnClose);
+  platform::SetCloseHandler(filemenu::AutosaveOnClose);
   StartUp();
   MapGrid = StartMap;
   EXPECT_NO_THROW(platform::RunCloseHandler());

@@ -1,13 +1,14 @@
-#include "mapfiles/load_list.h"
+#include "filemenu/load_list.h"
 
 #include <cstdint>
 #include <string>
 
 #include "editor/editor_state.h"
 #include "editor/placing.h"
+#include "filemenu/editor_map.h"
+#include "filemenu/file_menu.h"
 #include "gfxtext/gfxtext.h"
-#include "mapfiles/file_menu.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -15,7 +16,7 @@
 #include "platform/drive.h"
 #include "platform/graph.h"
 
-namespace mapfiles {
+namespace filemenu {
 
 using namespace editor;
 using gfxtext::WriteTextAt;
@@ -128,4 +129,4 @@ void ListAndLoadMap() {
   platform::Rectangle(0, 0, CellSize, CellSize);
 }
 
-}  // namespace mapfiles
+}  // namespace filemenu

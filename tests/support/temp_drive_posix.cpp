@@ -8,7 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/drive.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "mapfiles/load_list.h"
+#include "filemenu/load_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "editor/main_loop.h"
 #include "editor/placing.h"
 #include "platform/graph.h"
-#include "tests/mapfiles/temp_drive.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "mapfiles/map_file.h"
-
 #include <gtest/gtest.h>
 
 #include "editor/editor_state.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "filemenu/editor_map.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ class MapFileTest : public ::testing::Test {
   void LoadBytes(const std::string& bytes) {
     WriteBytes(drive.Maps() / "test.map", bytes);
     MapGrid.fill(9);
-    mapfiles::LoadMapFile(MapPath);
+    filemenu::LoadMapFile(MapPath);
   }
 
   TempDrive drive;
@@ -49,30 +48,30 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 TEST_F(MapFileTest, SavesExactlyTheFieldsAndNothingElse) {
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), Repeated("0 ", 1920));
   EXPECT_EQ(Saved().size(), 3840u);
 
   MapGrid.fill(14);
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), Repeated("14 ", 1920));
   EXPECT_EQ(Saved().size(), 5760u);
 
   MapGrid = Leading({3, 0, 12});
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), "3 0 12 " + Repeated("0 ", 1917));
   EXPECT_EQ(Saved().size(), 3841u);
 
   MapGrid.fill(-32768);
   MapGrid[64] = 32767;
   MapGrid[1919] = -1;
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), Repeated("-32768 ", 64) + "32767 " + Repeated("-32768 ", 1854) + "-1 ");
 }
 
 TEST_F(MapFileTest, SavingOverALongerFileReplacesAllOfIt) {
   WriteBytes(drive.Maps() / "test.map", Repeated("14 ", 1920) + "trailing junk\r\n");
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), Repeated("0 ", 1920));
   EXPECT_EQ(FolderEntries(drive.Maps()), std::vector<std::string>{"test.map"});
 }
@@ -81,9 +80,9 @@ TEST_F(MapFileTest, EverySixteenBitValueSurvivesSaveAndLoad) {
   for (int first = -32768; first <= 32767; first += MapCells) {
     const Grid grid = GridOf([first](int i) { return first + i <= 32767 ? first + i : 0; });
     MapGrid = grid;
-    ASSERT_TRUE(mapfiles::SaveMapFile(MapPath));
+    ASSERT_TRUE(filemenu::SaveMapFile(MapPath));
     MapGrid.fill(0);
-    mapfiles::LoadMapFile(MapPath);
+    filemenu::LoadMapFile(MapPath);
     ASSERT_EQ(MapGrid, grid) << "values from " << first;
   }
 }
@@ -151,7 +150,7 @@ TEST_F(MapFileTest, MissingOrUnreadableFileLoadsAnEmptyMap) {
   for (const char* path : {"c:\\zeb\\zeb\\eigene\\missing.map", "c:\\zeb\\zeb\\eigene",
                            "c:\\zeb\\zeb\\eigene\\a:b.map", "c:\\zeb\\zeb\\nothere\\auto.map"}) {
     MapGrid.fill(9);
-    mapfiles::LoadMapFile(path);
+    filemenu::LoadMapFile(path);
     EXPECT_EQ(MapGrid, Grid{}) << path;
   }
 }
@@ -162,18 +161,18 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   MapGrid.fill(14);
   {
     testing_support::FileSizeLimit full_disk(1000);
-    EXPECT_FALSE(mapfiles::SaveMapFile(MapPath));
+    EXPECT_FALSE(filemenu::SaveMapFile(MapPath));
   }
   EXPECT_EQ(Saved(), old_map);
   EXPECT_EQ(FolderEntries(drive.Maps()), std::vector<std::string>{"test.map"});
   EXPECT_EQ(MapGrid, GridOf([](int) { return 14; }));
 
   EXPECT_FALSE(
-      mapfiles::SaveMapFile("c:\\zeb\\zeb\\eigene\\test.map\\inner.map"));  // a file as folder
-  EXPECT_FALSE(mapfiles::SaveMapFile("c:\\zeb\\zeb\\eigene\\.map"));        // empty base name
+      filemenu::SaveMapFile("c:\\zeb\\zeb\\eigene\\test.map\\inner.map"));  // a file as folder
+  EXPECT_FALSE(filemenu::SaveMapFile("c:\\zeb\\zeb\\eigene\\.map"));        // empty base name
   EXPECT_EQ(Saved(), old_map);
   // The next save works as if nothing had happened.
-  EXPECT_TRUE(mapfiles::SaveMapFile(MapPath));
+  EXPECT_TRUE(filemenu::SaveMapFile(MapPath));
   EXPECT_EQ(Saved(), Repeated("14 ", 1920));
 }
 

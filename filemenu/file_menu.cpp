@@ -1,13 +1,14 @@
-#include "mapfiles/file_menu.h"
+#include "filemenu/file_menu.h"
 
 #include <cstdint>
 
 #include "editor/editor_state.h"
-#include "editor/main_loop.h"
 #include "editor/placing.h"
+#include "editor/screen_layout.h"
+#include "filemenu/editor_map.h"
+#include "filemenu/load_list.h"
 #include "gfxtext/gfxtext.h"
-#include "mapfiles/load_list.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -17,12 +18,13 @@
 #include "platform/process.h"
 #include "platform/report.h"
 
-namespace mapfiles {
+namespace filemenu {
 
 using namespace editor;
 using gfxtext::WriteTextAt;
 using platform::SetColor;
 using platform::WaitKey;
+using namespace mapformat;
 
 namespace {
 
@@ -81,21 +83,20 @@ void ReadMapName(std::string& name) {
   do {
     LastKey = WaitKey();
     if (LastKey >= FirstNameCode && LastKey <= LastNameCode && name.size() < MaxNameLength) {
-      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), editor::PromptLineY,
+      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), PromptLineY,
                   std::string(1, static_cast<char>(LastKey)));
       name += static_cast<char>(LastKey);
     }
     if (LastKey == platform::KeyBackspace) {
       if (!name.empty()) name.pop_back();
-      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), editor::PromptLineY,
-                  " ");
+      WriteTextAt(NameCharX + NameCharStep * static_cast<int>(name.size()), PromptLineY, " ");
     }
   } while (LastKey != platform::KeyEnter && LastKey != platform::KeyEsc);
 }
 
 SaveOutcome SaveUnderTypedName() {
   SetColor(NamePromptColour);
-  WriteTextAt(PromptTextX, editor::PromptLineY, NamePrompt);
+  WriteTextAt(PromptTextX, PromptLineY, NamePrompt);
   SetColor(NameColour);
   std::string name;
   ReadMapName(name);
@@ -107,7 +108,7 @@ SaveOutcome SaveUnderTypedName() {
 
 void ShowSaveFailed() {
   SetColor(ErrorColour);
-  WriteTextAt(PromptTextX, editor::PromptLineY, SaveFailedMessage);
+  WriteTextAt(PromptTextX, PromptLineY, SaveFailedMessage);
 }
 
 void LoadAutosave() {
@@ -155,7 +156,7 @@ const std::string AutosavePath = std::string(platform::MapsFolder) + AutosaveNam
 
 void FileMenu() {
   SetColor(MenuColour);
-  WriteTextAt(PromptTextX, editor::PromptLineY, MenuPrompt);
+  WriteTextAt(PromptTextX, PromptLineY, MenuPrompt);
   LastKey = WaitKey();
   bool save_failed = false;
   switch (LastKey) {
@@ -188,7 +189,7 @@ void FileMenu() {
 }
 
 void ClearPromptLine() {
-  WriteTextAt(PromptTextX, editor::PromptLineY, std::string(PromptLineLength, ' '));
+  WriteTextAt(PromptTextX, PromptLineY, std::string(PromptLineLength, ' '));
 }
 
 namespace {
@@ -216,4 +217,4 @@ void AutosaveOnClose() {
   if (!SaveAutosave()) platform::Halt(platform::ExitAutosaveFailed);
 }
 
-}  // namespace mapfiles
+}  // namespace filemenu

@@ -1,7 +1,7 @@
 // The test drive's file helpers, the same on every system; the folder itself
 // and the file size limit are made in temp_drive_posix.cpp or
 // temp_drive_windows.cpp.
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
