@@ -43,8 +43,18 @@ configured_here() {
 if [ -f "$out/CMakeCache.txt" ] && ! configured_here; then
   rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
 fi
+# The icons are drawn by zeb-icons on this machine (cmake/icons.cmake): a
+# native build of it alone, in a folder of its own.
+host_tools=$out/host-tools
+cmake -S "$top" -B "$host_tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WINDOW_HOST=OFF \
+  -DZEB_TESTS=OFF -DZEB_MAN_PAGES=OFF > "$out/host-tools.log" 2>&1 &&
+  cmake --build "$host_tools" -j"$(nproc)" --target zeb-icons >> "$out/host-tools.log" 2>&1 || {
+  tail -n 30 "$out/host-tools.log" >&2
+  fail "building zeb-icons for this machine failed; see $out/host-tools.log"
+}
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DZEB_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_TESTS=ON \
+  -DZEB_WINDOWS_PREFIX="$prefix" -DZEB_HOST_ICONS="$host_tools/tools/zeb-icons" \
+  -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_TESTS=ON \
   > "$out/configure.log" 2>&1 || {
   tail -n 30 "$out/configure.log" >&2
   fail "configuring $out failed; see $out/configure.log"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/common/window_layout.h"
+#include "hosts/sdl/sdl_window_icon.h"
 #include "platform/colours.h"
 #include "platform/graph.h"
 #include "platform/report.h"
@@ -50,6 +51,7 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
     ReportError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
+  SetWindowIcon(window.get());
   SdlRenderer renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) {
     ReportError(std::string("cannot draw into the window: ") + SDL_GetError());

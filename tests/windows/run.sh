@@ -99,6 +99,41 @@ subsystem() {
 [ "$(subsystem "$bin/zebmap.exe")" = "(Windows CUI)" ] ||
   fail "zebmap.exe is $(subsystem "$bin/zebmap.exe")"
 
+# Each program carries its own version information, with the project's
+# version, and the program's icon: read back from the files in the zip, the
+# icon's every size is what zeb-icons draws from the field pictures.
+version=$(head -n 1 "$src/VERSION")
+zeb_icons=$build/host-tools/tools/zeb-icons
+for program in zeb-editor zebmap; do
+  x86_64-w64-mingw32-windres -i "$bin/$program.exe" -O rc -o "$work/$program.rc" ||
+    fail "the resources of $program.exe cannot be read"
+  for value in "CompanyName\", \"ZEB editor maintainers" "InternalName\", \"$program" \
+    "OriginalFilename\", \"$program.exe" "ProductName\", \"ZEB Leveleditor" \
+    "LegalCopyright\", \"Copyright 2026 ZEB editor maintainers"; do
+    grep -qF "VALUE \"$value\"" "$work/$program.rc" ||
+      fail "$program.exe lacks VALUE \"$value\": $(grep VALUE "$work/$program.rc")"
+  done
+  grep -qE "VALUE \"FileVersion\", \"$version([-+][^\"]*)?\"" "$work/$program.rc" ||
+    fail "$program.exe: $(grep FileVersion "$work/$program.rc"), not version $version"
+  grep -qF "FILEVERSION ${version//./, }, 0" "$work/$program.rc" ||
+    fail "$program.exe: $(grep ' FILEVERSION' "$work/$program.rc"), not $version"
+  [ "$(grep -c VERSIONINFO "$work/$program.rc")" = 1 ] ||
+    fail "$program.exe carries $(grep -c VERSIONINFO "$work/$program.rc") version resources"
+  x86_64-w64-mingw32-windres -i "$bin/$program.exe" -O res -o "$work/$program.res"
+  python3 "$src/tests/windows/exe_icon.py" "$work/$program.res" "$work/$program.ico" ||
+    fail "$program.exe has no icon"
+  sizes=$(identify -format '%w ' "$work/$program.ico")
+  [ "$sizes" = "16 24 32 48 64 256 " ] || fail "$program.exe's icon has the sizes $sizes"
+  index=0
+  for size in $sizes; do
+    "$zeb_icons" "$size" "$work/icon-$size.png"
+    count=$(compare -metric AE "$work/$program.ico[$index]" "$work/icon-$size.png" null: 2>&1) ||
+      fail "$program.exe's $size x $size icon differs from zeb-icons' in $count pixels"
+    index=$((index + 1))
+  done
+done
+echo "ok: both programs carry their version information and icon"
+
 # One prefix for the whole run; its server stays up between the programs.
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 boot_start=$(date +%s.%N)
