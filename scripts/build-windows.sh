@@ -2,15 +2,18 @@
 # Cross-builds zeb-editor.exe and zebmap.exe for 64-bit Windows with Debian's
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
-# the DLLs they import that Windows does not have, README.txt and the
-# libraries' licenses. Installs what it needs and builds the Windows
-# libraries when they are not cached (scripts/windows-deps.sh).
+# the DLLs they import that Windows does not have, README.txt, the Tiled
+# extension and the libraries' licenses. The same files go into the
+# installer BUILD_DIR/zeb-editor-VERSION-setup.exe, made with Debian's NSIS
+# (packaging/windows/installer.nsi). Installs what it needs and builds the
+# Windows libraries when they are not cached (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
 #
 # BUILD_DIR is configured with the unit tests, so that `cmake --build
 # BUILD_DIR --target zeb_unit_tests` builds them for Wine.
-# Exit codes: 0 the zip is written, 1 a step failed (one line says which).
+# Exit codes: 0 the zip and the installer are written, 1 a step failed (one
+# line says which).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/windows}
@@ -125,6 +128,8 @@ add_dlls "$folder"
 check_imports "$folder"
 # README.txt with Windows' line ends whatever the checkout's are.
 sed 's/\r*$/\r/' "$top/packaging/windows/README.txt" > "$folder/README.txt"
+# The Tiled extension beside zebmap.exe, where it looks for it.
+sed 's/\r*$/\r/' "$top/tools/tiled/zeb-map-format.js" > "$folder/zeb-map-format.js"
 # The licenses of what the programs hold or load; GoogleTest is only in the
 # unit tests.
 for license in "$prefix"/share/licenses/*/copyright; do
@@ -135,3 +140,43 @@ rm -f "$out/zeb-editor-windows.zip.part"
 (cd "$stage" && zip -q -r -X "$out/zeb-editor-windows.zip.part" "${folder##*/}")
 mv "$out/zeb-editor-windows.zip.part" "$out/zeb-editor-windows.zip"
 echo "built $out/zeb-editor-windows.zip"
+
+# The installer: the folder's files, each installed and removed by name, so
+# that uninstalling removes only what was installed.
+command -v makensis > /dev/null ||
+  fail "makensis is missing: bash scripts/install-deps.sh windows installs Debian's nsis"
+file_list=$out/installer-files.nsh
+{
+  echo '!macro InstallFiles'
+  (cd "$folder" && find . -type d | sort) | while read -r dir; do
+    dir=${dir#./}
+    [ "$dir" = . ] && dir=""
+    echo "  SetOutPath \"\$INSTDIR${dir:+\\${dir//\//\\}}\""
+    find "$folder/$dir" -maxdepth 1 -type f | sort | while read -r file; do
+      echo "  File \"$file\""
+    done
+  done
+  echo '  SetOutPath "$INSTDIR"'
+  echo '!macroend'
+  echo '!macro UninstallFiles'
+  (cd "$folder" && find . -type f | sort) | while read -r file; do
+    file=${file#./}
+    echo "  Delete \"\$INSTDIR\\${file//\//\\}\""
+  done
+  (cd "$folder" && find . -mindepth 1 -type d | sort -r) | while read -r dir; do
+    dir=${dir#./}
+    echo "  RMDir \"\$INSTDIR\\${dir//\//\\}\""
+  done
+  echo '!macroend'
+} > "$file_list"
+numeric_version=$(sed -n 's/^\([0-9]*\)\.\([0-9]*\)\.\([0-9]*\).*/\1.\2.\3.0/p' <<< "$version")
+[ -n "$numeric_version" ] || fail "VERSION holds $version, not MAJOR.MINOR.PATCH"
+setup=$out/zeb-editor-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DNUMERIC_VERSION="$numeric_version" \
+  -DFILE_LIST="$file_list" -DICON="$out/packaging/windows/zeb-editor.ico" \
+  -DOUTFILE="$setup.part" "$top/packaging/windows/installer.nsi" > "$out/installer.log" 2>&1 || {
+  tail -n 30 "$out/installer.log" >&2
+  fail "makensis failed; see $out/installer.log"
+}
+mv "$setup.part" "$setup"
+echo "built $setup"
