@@ -155,12 +155,6 @@ bool CheckCounts(const CommandInfo& info, const Invocation& invocation, std::str
 
 }  // namespace
 
-std::string CommandName(Command command) {
-  for (const CommandInfo& info : Commands())
-    if (info.command == command) return info.name;
-  return "zebmap";
-}
-
 std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {
   Invocation invocation;

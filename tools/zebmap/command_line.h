@@ -51,6 +51,5 @@ std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
 
 // The --help text of a command, or of zebmap itself for Command::None.
 std::string HelpText(Command command);
-std::string CommandName(Command command);
 
 }  // namespace zebmap

@@ -39,7 +39,7 @@ std::optional<std::int64_t> IntegerOfText(std::string_view text) {
 std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> value) {
   const std::string tile = "tile " + std::to_string(tile_id) + " of the tileset";
   if (!value) return tile + ": its \"" + FieldTypeProperty + "\" property is not an int";
-  if (*value < 0 || *value >= TileTypes)
+  if (*value < 0 || *value >= TileTypeCount)
     return tile + " has the field type " + std::to_string(*value) +
            ", which is none of the 15 (0..14)";
   return {};
@@ -49,6 +49,9 @@ std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> val
 
 namespace {
 
+// The largest Tiled file import reads, map or tileset: far above any map of
+// 64 x 30 tiles, even in the XML layer format with every tile named.
+constexpr std::size_t LargestTiledFile = 64u << 20;
 constexpr char TilesetImageSuffix[] = "_tiles.png";
 constexpr char TmxTilesetSuffix[] = "_tiles.tsx";
 constexpr char JsonTilesetSuffix[] = "_tiles.tsj";
@@ -189,10 +192,10 @@ std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::Tile
   if (gid == 0) return 0;
   const std::int64_t first = *tileset.first_gid;
   const std::int64_t id = static_cast<std::int64_t>(gid) - first;
-  if (id < 0 || id >= TileTypes) {
+  if (id < 0 || id >= TileTypeCount) {
     error = CellName(cell) + ": tile " + std::to_string(gid) +
             " is none of the 15 field types (tiles " + std::to_string(first) + ".." +
-            std::to_string(first + TileTypes - 1) + ")";
+            std::to_string(first + TileTypeCount - 1) + ")";
     return std::nullopt;
   }
   const auto it = tileset.field_types.find(id);
@@ -230,13 +233,13 @@ std::optional<MapForm> MapFormOfName(const std::string& file) {
 
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
   editor::Grid first_row{};
-  for (std::size_t k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
+  for (std::size_t k = 0; k < TileTypeCount; ++k) first_row[k] = static_cast<std::int16_t>(k);
   StartPictureGenerator(seed);
   DrawMapArea(first_row);
-  Picture tiles{TileTypes * tile_size, tile_size, {}};
+  Picture tiles{TileTypeCount * tile_size, tile_size, {}};
   tiles.pixels.resize(static_cast<std::size_t>(tiles.width) *
                       static_cast<std::size_t>(tiles.height));
-  for (int k = 0; k < TileTypes; ++k) {
+  for (int k = 0; k < TileTypeCount; ++k) {
     const Picture tile = FramebufferPicture(CellSize * k, 0, tile_size, tile_size, 1);
     for (int row = 0; row < tile_size; ++row)
       std::copy_n(tile.pixels.begin() + row * tile_size, tile_size,
@@ -247,7 +250,7 @@ Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
 
 std::optional<int> CellWithoutTile(const editor::Grid& grid) {
   for (std::size_t i = 0; i < grid.size(); ++i)
-    if (grid[i] < 0 || grid[i] >= TileTypes) return static_cast<int>(i);
+    if (grid[i] < 0 || grid[i] >= TileTypeCount) return static_cast<int>(i);
   return std::nullopt;
 }
 
@@ -282,7 +285,7 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
   }
   tiled::MapToWrite out;
   for (const std::int16_t cell : grid)
-    out.gids.push_back(static_cast<std::uint32_t>(FirstGid + cell));
+    out.gids.push_back(static_cast<std::uint32_t>(tiled::FirstGid + cell));
   out.tile_size = options.tile_size;
   out.layer_format = options.layer_format;
   out.image = Utf8Of(PathOf(TilesetImagePath(map)).filename());

@@ -24,13 +24,8 @@
 
 namespace zebmap {
 
-constexpr int TileTypes = 15;
 constexpr int SmallTile = 10;
 constexpr int LargeTile = 11;
-constexpr int FirstGid = 1;
-// The largest Tiled file import reads, map or tileset: far above any map of
-// 64 x 30 tiles, even in the XML layer format with every tile named.
-constexpr std::size_t LargestTiledFile = 64u << 20;
 
 enum class MapForm { Tmx, Json };
 
