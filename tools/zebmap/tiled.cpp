@@ -103,8 +103,8 @@ bool Holds(const TiledForm& form, LayerFormat format) {
          form.layer_formats.end();
 }
 
-// Why `map` names no form: "the name of a Tiled map ends in .tmx (TMX) or in
-// .tmj or .json (JSON)".
+// Why a name asks for no form: "the name of a Tiled map ends in .tmx (TMX)
+// or in .tmj or .json (JSON)", from the forms' extensions.
 std::string NoFormError() {
   std::vector<std::string> names;
   for (const TiledForm& form : tiled::TiledForms())
