@@ -45,6 +45,23 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(PathOf(path), error);
 }
 
+// The map files a MAP argument stands for: the file itself, or for a folder
+// every regular file in it whose name ends in .map (any case), by name.
+std::vector<std::string> MapFilesOf(const std::string& argument) {
+  if (!IsFolder(argument)) return {argument};
+  std::vector<std::string> files;
+  std::error_code error;
+  for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code status;
+    const std::string name = Utf8Of(it->path().filename());
+    if (it->is_regular_file(status) && platform::EndsWithIgnoringCase(name, MapExtension))
+      files.push_back(Utf8Of(it->path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // The map files of the arguments; a folder without map files is an error.
 std::vector<std::string> ExpandInputs(const Invocation& invocation, Run& run) {
   std::vector<std::string> files;
@@ -239,21 +256,6 @@ std::string FindingLine(const std::string& file, const Finding& finding) {
   line += ": ";
   if (finding.cell != NoCell) line += CellName(finding.cell) + ": ";
   return line + finding.message;
-}
-
-std::vector<std::string> MapFilesOf(const std::string& argument) {
-  if (!IsFolder(argument)) return {argument};
-  std::vector<std::string> files;
-  std::error_code error;
-  for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code status;
-    const std::string name = Utf8Of(it->path().filename());
-    if (it->is_regular_file(status) && platform::EndsWithIgnoringCase(name, MapExtension))
-      files.push_back(Utf8Of(it->path()));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 int RunZebmap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,5 @@
-// Maps exchanged with the Tiled map editor, as TMX (.tmx) or as Tiled JSON
-// (.tmj, .json).
+// Maps exchanged with the Tiled map editor, in each form of tiled_forms.h
+// (TMX, Tiled JSON).
 //
 // A ZEB map becomes an orthogonal map of 64 x 30 tiles with one tile layer,
 // row after row, and one tileset of the 15 field pictures, tile k for field
@@ -24,15 +24,8 @@
 
 namespace zebmap {
 
-constexpr int TileTypes = 15;
 constexpr int SmallTile = 10;
 constexpr int LargeTile = 11;
-constexpr int FirstGid = 1;
-// The largest Tiled file import reads, map or tileset: far above any map of
-// 64 x 30 tiles, even in the XML layer format with every tile named.
-constexpr std::size_t LargestTiledFile = 64u << 20;
-
-enum class MapForm { Tmx, Json };
 
 struct ExportOptions {
   int tile_size = SmallTile;
@@ -44,18 +37,14 @@ struct ExportOptions {
   LayerFormat layer_format = LayerFormat::Csv;
 };
 
-// The form a map file's name asks for: TMX for .tmx, JSON for .tmj and
-// .json (any case); none for another name.
-std::optional<MapForm> MapFormOfName(const std::string& file);
-
 // The tileset's picture: one row of the 15 tiles, tile k the redrawn picture
 // of type k with the black grid lines on its outline, drawn after
 // StartPictureGenerator(seed).
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed);
 
 // The files an export writes for the map file `map`: the tileset's picture
-// and, for an external tileset, its .tsx (beside a .tmx) or .tsj, both
-// beside it.
+// and, for an external tileset, its file (the map's stem and the form's
+// tileset suffix: .tsx beside a .tmx, .tsj beside a .tmj), both beside it.
 std::string TilesetImagePath(const std::string& map);
 std::string TilesetFilePath(const std::string& map);
 
