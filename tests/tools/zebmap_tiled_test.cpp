@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "editor/editor_state.h"
 #include "tests/tools/zebmap_scratch.h"
 #include "tools/zebmap/render.h"
 #include "tools/zebmap/tiled.h"

@@ -18,7 +18,7 @@
 
 namespace zebmap {
 
-using editor::MapColumns;
+using mapgrid::MapColumns;
 using platform::host_system::PathOf;
 using platform::host_system::Utf8Of;
 namespace fs = std::filesystem;

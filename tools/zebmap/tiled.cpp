@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/screen_layout.h"
 #include "hosts/common/stdio_file.h"
 #include "platform/host_system.h"
 #include "platform/replacing_file.h"
@@ -17,9 +18,9 @@
 namespace zebmap {
 
 using editor::CellSize;
-using editor::MapCells;
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapCells;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 using platform::host_system::PathOf;
 using platform::host_system::Utf8Of;
 using tiled::TiledForm;
@@ -229,14 +230,14 @@ std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::Tile
   return static_cast<std::int16_t>(it == tileset.field_types.end() ? id : it->second);
 }
 
-std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::string& folder,
-                                          std::string& error) {
+std::optional<mapgrid::Grid> GridOfMapRead(const tiled::MapRead& map, const std::string& folder,
+                                           std::string& error) {
   if (!CheckMapShape(map, error)) return std::nullopt;
   const auto tileset = TilesetOf(map, folder, error);
   if (!tileset) return std::nullopt;
   const auto tiles = LayerTiles(map, error);
   if (!tiles) return std::nullopt;
-  editor::Grid grid{};
+  mapgrid::Grid grid{};
   for (std::size_t i = 0; i < tiles->gids.size(); ++i) {
     const auto type = FieldTypeOfTile(tiles->gids[i], *tileset, static_cast<int>(i), error);
     if (!type) return std::nullopt;
@@ -252,7 +253,7 @@ std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::
 }  // namespace
 
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
-  editor::Grid first_row{};
+  mapgrid::Grid first_row{};
   for (std::size_t k = 0; k < TileTypeCount; ++k) first_row[k] = static_cast<std::int16_t>(k);
   StartPictureGenerator(seed);
   DrawMapArea(first_row);
@@ -268,7 +269,7 @@ Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
   return tiles;
 }
 
-std::optional<int> CellWithoutTile(const editor::Grid& grid) {
+std::optional<int> CellWithoutTile(const mapgrid::Grid& grid) {
   for (std::size_t i = 0; i < grid.size(); ++i)
     if (grid[i] < 0 || grid[i] >= TileTypeCount) return static_cast<int>(i);
   return std::nullopt;
@@ -296,7 +297,7 @@ bool CheckExportTarget(const std::string& map, const ExportOptions& options, std
   return true;
 }
 
-bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const ExportOptions& options,
+bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const ExportOptions& options,
                     std::string& error) {
   if (!CheckExportTarget(map, options, error)) return false;
   if (const auto cell = CellWithoutTile(grid)) {
@@ -319,14 +320,14 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
   return WriteText(map, form.map_text(out), error);
 }
 
-std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& error,
-                                           const std::string& folder) {
+std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
+                                            const std::string& folder) {
   const auto map = tiled::FormOfText(text).read_map(text, error);
   if (!map) return std::nullopt;
   return GridOfMapRead(*map, folder, error);
 }
 
-std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error) {
+std::optional<mapgrid::Grid> ImportTiledMap(const std::string& map, std::string& error) {
   std::string text;
   if (!ReadWholeFile(map, text, error)) return std::nullopt;
   const std::string folder = Utf8Of(PathOf(map).parent_path());

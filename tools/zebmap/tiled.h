@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_state.h"
+#include "mapgrid/map_grid.h"
 #include "tools/zebmap/render.h"
 #include "tools/zebmap/tiled_layer_data.h"
 
@@ -50,7 +50,7 @@ std::string TilesetFilePath(const std::string& map);
 
 // The first cell whose value is no field type (0..14), which no tile stands
 // for; none when every cell holds a field type.
-std::optional<int> CellWithoutTile(const editor::Grid& grid);
+std::optional<int> CellWithoutTile(const mapgrid::Grid& grid);
 
 // Whether export can write the map file `map` with the options: its name
 // asks for a form, and the layer format is one that form has (xml is TMX's
@@ -61,7 +61,7 @@ bool CheckExportTarget(const std::string& map, const ExportOptions& options, std
 // replaced in one step. False with `error` set to a one-line reason when the
 // target cannot be written (CheckExportTarget), a cell has no tile or a file
 // cannot be written.
-bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const ExportOptions& options,
+bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const ExportOptions& options,
                     std::string& error);
 
 // The grid of a Tiled map, given as the text of a TMX file (the text begins
@@ -73,10 +73,10 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
 // for anything else: other sizes, orientations, tile sizes, an infinite map,
 // more layers or tilesets, layer data that does not unpack to 1920 tile
 // numbers, flipped or rotated tiles, tiles outside the 15.
-std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& error,
-                                           const std::string& folder = ".");
+std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
+                                            const std::string& folder = ".");
 // Reads the file and returns its grid; errors name the file (the tileset's
 // file, for an error in it).
-std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error);
+std::optional<mapgrid::Grid> ImportTiledMap(const std::string& map, std::string& error);
 
 }  // namespace zebmap

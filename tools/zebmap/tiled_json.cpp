@@ -7,8 +7,8 @@
 
 namespace zebmap::tiled {
 
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 using nlohmann::json;
 
 namespace {
@@ -21,7 +21,7 @@ json TilesJson() {
     json tile = {{"id", id},
                  {"properties",
                   json::array({{{"name", FieldTypeProperty}, {"type", "int"}, {"value", id}}})}};
-    if (id == editor::GoFieldType) tile["type"] = GoTileType;
+    if (id == mapgrid::GoFieldType) tile["type"] = GoTileType;
     tiles.push_back(std::move(tile));
   }
   return tiles;

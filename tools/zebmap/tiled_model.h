@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
-#include "editor/field_types.h"
+#include "mapgrid/map_grid.h"
 #include "tools/zebmap/tiled_layer_data.h"
 
 namespace zebmap {
 
 // The tiles of the tileset, one a field type: tile k stands for type k.
-constexpr int TileTypeCount = editor::HighestFieldType + 1;
+constexpr int TileTypeCount = mapgrid::FieldTypeCount;
 
 }  // namespace zebmap
 

@@ -7,8 +7,8 @@
 
 namespace zebmap::tiled {
 
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 
 namespace {
 
@@ -51,7 +51,7 @@ void FillTileset(pugi::xml_node tileset, const MapToWrite& map) {
   for (int id = 0; id < TileTypeCount; ++id) {
     pugi::xml_node tile = tileset.append_child("tile");
     tile.append_attribute("id") = id;
-    if (id == editor::GoFieldType) tile.append_attribute("type") = GoTileType;
+    if (id == mapgrid::GoFieldType) tile.append_attribute("type") = GoTileType;
     pugi::xml_node property = tile.append_child("properties").append_child("property");
     property.append_attribute("name") = FieldTypeProperty;
     property.append_attribute("type") = "int";
