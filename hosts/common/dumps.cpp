@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/command_line.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
+#include "hostio/screen_dump_format.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -39,10 +39,11 @@ bool WritePgm(const std::string& file) {
 }
 
 bool WriteScreenDump(const std::string& file) {
-  if (ScreenDumpFormatOf(file) == ScreenDumpFormat::Pgm) return WritePgm(file);
+  if (hostio::ScreenDumpFormatOf(file) == hostio::ScreenDumpFormat::Pgm) return WritePgm(file);
   std::vector<std::uint8_t> pixels(FrameBuffer(), FrameBuffer() + ScreenPixels);
   std::string error;
-  if (!WritePalettePng(file, ScreenWidth, ScreenHeight, pixels, error)) return Report(error);
+  if (!hostio::WritePalettePng(file, ScreenWidth, ScreenHeight, pixels, error))
+    return Report(error);
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "editor/field_types.h"
-#include "hosts/common/stdio_file.h"
+#include "hostio/stdio_file.h"
 #include "mapfiles/map_file.h"
 
 namespace zebmap {
@@ -259,7 +259,7 @@ MapReading ReadMapBytes(std::string_view bytes) {
 }
 
 std::optional<MapReading> ReadMapFile(const std::string& path, std::string& error) {
-  const platform::StdioFile file = platform::OpenStdioFile(path, "rb");
+  const hostio::StdioFile file = hostio::OpenStdioFile(path, "rb");
   if (!file) {
     error = path + ": " + std::strerror(errno);
     return std::nullopt;

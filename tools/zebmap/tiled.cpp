@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "hosts/common/stdio_file.h"
+#include "hostio/stdio_file.h"
 #include "platform/ascii_case.h"
 #include "platform/host_system.h"
 #include "platform/replacing_file.h"
@@ -70,7 +70,7 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
 }
 
 bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
-  const platform::StdioFile in = platform::OpenStdioFile(file, "rb");
+  const hostio::StdioFile in = hostio::OpenStdioFile(file, "rb");
   if (in) {
     char buffer[65536];
     std::size_t n;
