@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/command_line.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -24,6 +23,8 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "startup/command_line.h"
+#include "startup/drive_choice.h"
 #ifdef ZEB_WINDOW_HOST
 #include "hosts/sdl/window_host.h"
 #endif
@@ -50,7 +51,7 @@ std::string ReadScript(const std::string& file) {
   return text.str();
 }
 
-std::unique_ptr<Host> MakeHeadless(const Options& options, DumpRequest dumps) {
+std::unique_ptr<Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
   std::optional<std::vector<KeyPress>> keys;
   if (options.keys_file) {
     const std::string script = ReadScript(*options.keys_file);
@@ -61,9 +62,10 @@ std::unique_ptr<Host> MakeHeadless(const Options& options, DumpRequest dumps) {
   return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
 }
 
-std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRequest dumps) {
+std::unique_ptr<Host> MakeWindow([[maybe_unused]] const startup::Options& options,
+                                 DumpRequest dumps) {
 #ifdef ZEB_WINDOW_HOST
-  return MakeWindowHost(options, std::move(dumps));
+  return MakeWindowHost(options.scale, options.fullscreen, std::move(dumps));
 #else
   return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
@@ -79,12 +81,12 @@ void StartPlatform(int argc, const char* const* argv) {
   for (const std::string& argument : arguments) utf8_argv.push_back(argument.c_str());
   std::string error;
   const auto options =
-      ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
+      startup::ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
   if (!options) ExitWithError(ExitUsage, error);
-  const DriveChoice drive = ChooseDriveFolder(options->drive_c);
-  const std::string drive_problem = DriveFolderProblem(drive);
+  const startup::DriveChoice drive = startup::ChooseDriveFolder(options->drive_c);
+  const std::string drive_problem = startup::DriveFolderProblem(drive);
   if (options->help) {
-    std::fputs(HelpText(drive, drive_problem).c_str(), stdout);
+    std::fputs(startup::HelpText(drive, drive_problem).c_str(), stdout);
     std::exit(ExitOk);
   }
   if (options->version) {
@@ -92,8 +94,8 @@ void StartPlatform(int argc, const char* const* argv) {
     std::exit(ExitOk);
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
-  if (!LockDriveFolder(drive))
-    ExitWithError(ExitUsage, DriveFolderName(drive) + " is in use by another zeb-editor");
+  if (!startup::LockDriveFolder(drive))
+    ExitWithError(ExitUsage, startup::DriveFolderName(drive) + " is in use by another zeb-editor");
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);

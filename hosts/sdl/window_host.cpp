@@ -58,8 +58,8 @@ WindowHost* running_host = nullptr;
 
 class WindowHost final : public Host {
  public:
-  WindowHost(const Options& options, DumpRequest dumps)
-      : scale_(options.scale), fullscreen_(options.fullscreen), dumps_(std::move(dumps)) {
+  WindowHost(int scale, bool fullscreen, DumpRequest dumps)
+      : scale_(scale), fullscreen_(fullscreen), dumps_(std::move(dumps)) {
     running_host = this;
   }
   ~WindowHost() override {
@@ -288,8 +288,8 @@ void WindowHost::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const Options& options, DumpRequest dumps) {
-  return std::make_unique<WindowHost>(options, std::move(dumps));
+std::unique_ptr<Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps) {
+  return std::make_unique<WindowHost>(scale, fullscreen, std::move(dumps));
 }
 
 }  // namespace platform

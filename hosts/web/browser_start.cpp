@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "hosts/common/command_line.h"
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_host.h"
 #include "platform/console.h"
@@ -11,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "startup/command_line.h"
 
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
 // drive is the page's own, kept in the browser's storage, or the player's
@@ -21,7 +21,7 @@ namespace {
 std::unique_ptr<Host> host;
 
 // Only the seed means something in a web page.
-bool OnlySeed(const Options& o) {
+bool OnlySeed(const startup::Options& o) {
   return o.drive_c.empty() && o.scale == 0 && !o.fullscreen && !o.headless && !o.keys_file &&
          o.dump_screen.empty() && o.dump_text.empty() && !o.help && !o.version;
 }
@@ -30,7 +30,7 @@ bool OnlySeed(const Options& o) {
 
 void StartPlatform(int argc, const char* const* argv) {
   std::string error;
-  const auto options = ParseCommandLine(argc, argv, error);
+  const auto options = startup::ParseCommandLine(argc, argv, error);
   if (!options) ExitWithError(ExitUsage, error);
   if (!OnlySeed(*options)) ExitWithError(ExitUsage, "the web page takes no option but --seed N");
   SetDriveFolder(BrowserDriveFolder);

@@ -1,4 +1,4 @@
-#include "hosts/common/command_line.h"
+#include "startup/command_line.h"
 
 #include <array>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "hostio/screen_dump_format.h"
 #include "hostio/whole_number.h"
 
-namespace platform {
+namespace startup {
 namespace {
 
 constexpr int MaxScale = 16;
@@ -153,4 +153,4 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n";
 }
 
-}  // namespace platform
+}  // namespace startup
