@@ -33,10 +33,10 @@
 #define ZEB_VERSION "0"
 #endif
 
-namespace platform {
+namespace hosts {
 namespace {
 
-std::unique_ptr<Host> host;
+std::unique_ptr<platform::Host> host;
 
 std::string ReadScript(const std::string& file) {
   std::ostringstream text;
@@ -44,26 +44,26 @@ std::string ReadScript(const std::string& file) {
     text << std::cin.rdbuf();
     return text.str();
   }
-  std::ifstream in(host_system::PathOf(file), std::ios::binary);
-  if (!in) ExitWithError(ExitUsage, "cannot read key script " + file);
+  std::ifstream in(platform::host_system::PathOf(file), std::ios::binary);
+  if (!in) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
   text << in.rdbuf();
-  if (in.bad()) ExitWithError(ExitUsage, "cannot read key script " + file);
+  if (in.bad()) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
   return text.str();
 }
 
-std::unique_ptr<Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
-  std::optional<std::vector<KeyPress>> keys;
+std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
+  std::optional<std::vector<platform::KeyPress>> keys;
   if (options.keys_file) {
     const std::string script = ReadScript(*options.keys_file);
     std::string error;
     keys = ParseKeyScript(script, error);
-    if (!keys) ExitWithError(ExitUsage, *options.keys_file + ": " + error);
+    if (!keys) platform::ExitWithError(platform::ExitUsage, *options.keys_file + ": " + error);
   }
   return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
 }
 
-std::unique_ptr<Host> MakeWindow([[maybe_unused]] const startup::Options& options,
-                                 DumpRequest dumps) {
+std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Options& options,
+                                           DumpRequest dumps) {
 #ifdef ZEB_WINDOW_HOST
   return MakeWindowHost(options.scale, options.fullscreen, std::move(dumps));
 #else
@@ -73,8 +73,10 @@ std::unique_ptr<Host> MakeWindow([[maybe_unused]] const startup::Options& option
 }
 
 }  // namespace
+}  // namespace hosts
 
-void StartPlatform(int argc, const char* const* argv) {
+// The seam's start-up (platform/host.h), natively.
+void platform::StartPlatform(int argc, const char* const* argv) {
   host_system::ConnectStandardStreams();
   const std::vector<std::string> arguments = host_system::Utf8Arguments(argc, argv);
   std::vector<const char*> utf8_argv;
@@ -100,10 +102,8 @@ void StartPlatform(int argc, const char* const* argv) {
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
-  DumpRequest dumps{options->dump_screen, options->dump_text};
-  host = options->headless ? MakeHeadless(*options, std::move(dumps))
-                           : MakeWindow(*options, std::move(dumps));
-  SetHost(host.get());
+  hosts::DumpRequest dumps{options->dump_screen, options->dump_text};
+  hosts::host = options->headless ? hosts::MakeHeadless(*options, std::move(dumps))
+                                  : hosts::MakeWindow(*options, std::move(dumps));
+  SetHost(hosts::host.get());
 }
-
-}  // namespace platform

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr int SampleRate = 22050;
@@ -111,4 +111,4 @@ void SdlBell::Close() {
   device_ = 0;
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -18,7 +18,7 @@
 #include <thread>
 #endif
 
-namespace platform {
+namespace hosts {
 
 class SdlSignalWaker {
  public:
@@ -45,4 +45,4 @@ class SdlSignalWaker {
 #endif
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -11,7 +11,7 @@
 #endif
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 #ifndef _WIN32
@@ -52,7 +52,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {
-      ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      platform::ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -61,7 +61,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
 #endif
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    ReportError(std::string("no display: ") + SDL_GetError());
+    platform::ReportError(std::string("no display: ") + SDL_GetError());
     SDL_Quit();
     return nullptr;
   }
@@ -72,4 +72,4 @@ SdlVideo::~SdlVideo() {
   SDL_Quit();
 }
 
-}  // namespace platform
+}  // namespace hosts

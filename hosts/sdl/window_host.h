@@ -19,10 +19,10 @@
 #include "hosts/common/dumps.h"
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
 // `scale`: the window's whole factor, 0 for the largest that fits the
 // desktop; `fullscreen`: starts in full screen.
-std::unique_ptr<Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps);
+std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps);
 
-}  // namespace platform
+}  // namespace hosts

@@ -15,10 +15,10 @@
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
 // drive is the page's own, kept in the browser's storage, or the player's
 // folder when the page has one to use.
-namespace platform {
+namespace hosts {
 namespace {
 
-std::unique_ptr<Host> host;
+std::unique_ptr<platform::Host> host;
 
 // Only the seed means something in a web page.
 bool OnlySeed(const startup::Options& o) {
@@ -27,20 +27,21 @@ bool OnlySeed(const startup::Options& o) {
 }
 
 }  // namespace
+}  // namespace hosts
 
-void StartPlatform(int argc, const char* const* argv) {
+// The seam's start-up (platform/host.h), in the web page.
+void platform::StartPlatform(int argc, const char* const* argv) {
   std::string error;
   const auto options = startup::ParseCommandLine(argc, argv, error);
   if (!options) ExitWithError(ExitUsage, error);
-  if (!OnlySeed(*options)) ExitWithError(ExitUsage, "the web page takes no option but --seed N");
-  SetDriveFolder(BrowserDriveFolder);
-  const bool drive_kept = MountBrowserDrive();
-  MountFolderDrive();
+  if (!hosts::OnlySeed(*options))
+    ExitWithError(ExitUsage, "the web page takes no option but --seed N");
+  SetDriveFolder(hosts::BrowserDriveFolder);
+  const bool drive_kept = hosts::MountBrowserDrive();
+  hosts::MountFolderDrive();
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
-  host = MakeBrowserHost(drive_kept);
-  SetHost(host.get());
+  hosts::host = hosts::MakeBrowserHost(drive_kept);
+  SetHost(hosts::host.get());
 }
-
-}  // namespace platform
