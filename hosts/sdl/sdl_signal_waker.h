@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_POSIX_SIGNALS
 #include <thread>
 #endif
 
@@ -38,7 +38,7 @@ class SdlSignalWaker {
 
  private:
   Uint32 wake_event_ = 0;
-#ifndef _WIN32
+#ifdef ZEB_HAS_POSIX_SIGNALS
   void Relay();
 
   std::thread relay_;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 #include "hosts/sdl/sdl_x11_errors.h"
 #endif
 #include "platform/report.h"
@@ -14,14 +14,15 @@
 namespace hosts {
 namespace {
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
 
 // The drivers to try, in SDL's own order of preference; empty when the
-// environment names no desktop. Windows always has its own.
+// environment names no desktop. Where X11 is built in, the desktop (X11, or
+// Wayland beside it) is named by the environment; Windows always has its own.
 std::string DesktopVideoDrivers() {
   std::string drivers;
   if (IsSet("DISPLAY")) drivers = "x11";
@@ -48,7 +49,7 @@ void SetHints() {
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open() {
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {

@@ -15,7 +15,7 @@
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_signal_waker.h"
 #include "hosts/sdl/sdl_video.h"
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 #include "hosts/sdl/sdl_x11_errors.h"
 #endif
 #include "hosts/sdl/window_keys.h"
@@ -88,7 +88,7 @@ class WindowHost final : public platform::Host {
   void RunDueTimers();
   [[noreturn]] void EndOnRequest();
   void Shutdown();
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   [[noreturn]] static void EndOnLostDisplay(const char* display_name);
 #endif
 
@@ -121,7 +121,7 @@ bool WindowHost::OpenGraphics() {
     video_.reset();
     return false;
   }
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   OnLostDisplay(EndOnLostDisplay);
 #endif
   waker_ = std::make_unique<SdlSignalWaker>();
@@ -267,7 +267,7 @@ void WindowHost::EndProcess(int exit_code) {
   std::exit(code);
 }
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 // The display went away under the editor: the map is kept as a closed window
 // keeps it, and the process ends (exit code 5, or 1 when the autosave fails).
 void WindowHost::EndOnLostDisplay(const char* display_name) {
