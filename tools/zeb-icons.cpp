@@ -35,7 +35,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/colours.h"
 #include "platform/graph.h"
 
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   } else if (argc == 3 && ParseSize(command, size)) {
     DrawScene();
     std::string error;
-    if (platform::WritePalettePng(file, size, size, IconPixels(size), error)) return 0;
+    if (hostio::WritePalettePng(file, size, size, IconPixels(size), error)) return 0;
     std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
     return 2;
   } else {

@@ -7,7 +7,7 @@
 
 #include "platform/colours.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 // The icon's side in pixels, as hosts/sdl/CMakeLists.txt asks zeb-icons for.
@@ -27,10 +27,10 @@ struct FreeSurface {
 void SetWindowIcon(SDL_Window* window) {
   std::array<std::uint32_t, IconSize * IconSize> argb{};
   for (std::size_t i = 0; i < argb.size(); ++i)
-    argb[i] = 0xFF000000u | VgaColours[IconPixels[i] & 15];
+    argb[i] = 0xFF000000u | platform::VgaColours[IconPixels[i] & 15];
   const std::unique_ptr<SDL_Surface, FreeSurface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
       argb.data(), IconSize, IconSize, 32, IconSize * 4, SDL_PIXELFORMAT_ARGB8888));
   if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
-}  // namespace platform
+}  // namespace hosts

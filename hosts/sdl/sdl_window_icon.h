@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-namespace platform {
+namespace hosts {
 
 // Sets the icon; a window whose icon SDL cannot set keeps the desktop's.
 void SetWindowIcon(SDL_Window* window);
 
-}  // namespace platform
+}  // namespace hosts
