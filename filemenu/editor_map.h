@@ -15,4 +15,11 @@ bool SaveMapFile(const std::string& path);
 // Reads the file into MapGrid (mapformat::ReadMapFile). Draws nothing.
 void LoadMapFile(const std::string& path);
 
+// The map file the editor starts with (platform::StartMapFile) read into
+// MapGrid, before anything is drawn. A file that cannot be read, or whose
+// numbers do not fill the whole map, ends the process with exit code 2 and
+// one line: the editor opens only what the load list would show as a map.
+// Nothing without a start map; load_list.h's ShowStartMap shows it.
+void ReadStartMap();
+
 }  // namespace filemenu

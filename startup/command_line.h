@@ -2,9 +2,10 @@
 //
 //   zeb-editor [--drive-c DIR] [--scale N] [--fullscreen] [--seed N]
 //              [--headless --keys FILE] [--dump-screen FILE] [--dump-text FILE]
-//              [--help] [--version]
+//              [--from-desktop] [--help] [--version] [MAP-FILE]
 //
-// Each option also takes the form --option=VALUE.
+// Each option also takes the form --option=VALUE. An argument that is no
+// option is the map file to start with; "--" ends the options.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,12 @@ struct Options {
   std::optional<std::string> keys_file;  // "-" for standard input
   std::string dump_screen;
   std::string dump_text;
+  // Started from a desktop menu or file manager (the desktop entry's Exec
+  // line says so): a start-up failure is also shown in a message box.
+  bool from_desktop = false;
   bool help = false;
   bool version = false;
+  std::string map_file;  // empty: start with an empty map
 };
 
 // The options, or none with `error` set to a one-line reason.

@@ -13,7 +13,6 @@
 namespace hosts {
 namespace {
 
-constexpr char WindowTitle[] = "ZEB Leveleditor";
 constexpr std::uint32_t Opaque = 0xFF000000;
 
 // The usable part of the first display, desktop pixels; none when SDL cannot
@@ -43,11 +42,11 @@ int WindowScale(int asked) {
 
 }  // namespace
 
-std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
+std::unique_ptr<SdlScreen> SdlScreen::Open(const std::string& title, int scale, bool fullscreen) {
   scale = WindowScale(scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SdlWindow window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SdlWindow window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     platform::ScreenWidth * scale, platform::ScreenHeight * scale,
                                     flags));
   if (!window) {

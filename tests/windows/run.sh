@@ -569,12 +569,12 @@ if [ -z "$window_skipped" ]; then
   editor=$!
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --name '^ZEB Leveleditor$' 2> /dev/null | head -n 1) || true
+    window=$(xdotool search --name "^ZEB Leveleditor - drive C: $work/window/c\$" 2> /dev/null | head -n 1) || true
     [ -n "$window" ] && break
     kill -0 "$editor" 2> /dev/null || fail "the window editor ended: $(cat "$work/window/err")"
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor\""
+  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor - drive C: $work/window/c\""
   count=""
   for _ in $(seq 150); do
     import -window "$window" "$work/window/seen.png" 2> /dev/null || true
