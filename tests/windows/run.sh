@@ -265,6 +265,9 @@ local_appdata=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '
 drive_line() {
   win "$exe" --help | tr -d '\r' | grep '^Drive C is now: '
 }
+drive_line_of() {
+  win "$exe" --help "$1" | tr -d '\r' | grep '^Drive C is now: '
+}
 line=$(drive_line)
 [[ "$line" =~ ^Drive\ C\ is\ now:\ C:\\users\\[^\\]+\\AppData\\Local\\zeb\\drive_c\ \(the\ default\)$ ]] ||
   fail "default drive: $line"
@@ -280,7 +283,60 @@ for emulator in DOSBox/dosbox-0.74-3.conf DOSBox/dosbox-staging.conf DOSBox-X/do
   [ "$line" = "$expected" ] || fail "$emulator: $line, expected $expected"
   rm "$local_appdata/$emulator"
 done
+# A configuration passed over says why in --help.
+mkdir -p "$local_appdata/DOSBox"
+printf '[autoexec]\r\nmount c "%s"\r\n' "Z:${work//\//\\}\\nothing" > "$local_appdata/DOSBox/dosbox-0.74-3.conf"
+win "$exe" --help | tr -d '\r' > "$work/help"
+expected="Passed over C:\\users\\${local_appdata#*/drive_c/users/}\\DOSBox\\dosbox-0.74-3.conf: its drive C folder Z:${work//\//\\}\\nothing does not exist"
+expected=${expected//\//\\}
+grep -qxF "$expected" "$work/help" || fail "the passed-over configuration: $(grep -i passed "$work/help"), expected $expected"
+rm "$local_appdata/DOSBox/dosbox-0.74-3.conf"
 echo "ok: the default drive and the emulator's drive C"
+
+# A map opened with the editor ("Open with", a file dropped on it): its
+# zeb\zeb\eigene folder's drive is drive C, and quitting autosaves it there.
+open_drive=$work/open/Spiele
+mkdir -p "$open_drive/ZEB/Zeb/Eigene"
+cp "$work/native/fields/c/zeb/zeb/eigene/all.map" "$open_drive/ZEB/Zeb/Eigene/Level1.map"
+windows_map="Z:${open_drive//\//\\}\\ZEB\\Zeb\\Eigene\\Level1.map"
+line=$(drive_line_of "$windows_map")
+[ "$line" = "Drive C is now: Z:${open_drive//\//\\}\\ (the map's drive)" ] ||
+  [ "$line" = "Drive C is now: Z:${open_drive//\//\\} (the map's drive)" ] ||
+  fail "the drive of an opened map: $line"
+printf '<Esc>q<Enter>' > "$work/keys"
+win "$exe" --headless --keys "$work/keys" "$windows_map" > /dev/null 2> "$work/err" ||
+  fail "quitting with an opened map: $(cat "$work/err")"
+cmp -s "$open_drive/ZEB/Zeb/Eigene/auto.map" "$open_drive/ZEB/Zeb/Eigene/Level1.map" ||
+  fail "the autosave is not the map opened"
+echo "ok: a map opened with the editor"
+
+# Started without a console and without standard handles, as Explorer
+# starts it (start_like_explorer.c), a refused drive shows its line in a
+# message box; Enter closes it and the exit code is the failure's. Started
+# with its errors redirected (all the runs above), it shows none.
+if [ -z "$window_skipped" ]; then
+  x86_64-w64-mingw32-gcc-posix -municode -mwindows -O2 -o "$work/start_like_explorer.exe" \
+    "$src/tests/windows/start_like_explorer.c" || fail "start_like_explorer.c does not build"
+  rm -f "$work/box"
+  ZEB_REPORT_MESSAGE_BOX=$work/box wine "$work/start_like_explorer.exe" "$exe" \
+    --drive-c "$work/missing" < /dev/null > /dev/null 2>&1 &
+  boxed=$!
+  box=""
+  for _ in $(seq 300); do
+    box=$(python3 "$src/tests/e2e/lib/x11_window_named.py" "ZEB Leveleditor" | head -n 1) || true
+    [ -n "$box" ] && break
+    kill -0 "$boxed" 2> /dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box for a refused drive: $(cat "$work/box" 2> /dev/null)"
+  [ "$(tr -d '\r' < "$work/box")" = "zeb-editor: drive C folder $work/missing (--drive-c) does not exist" ] ||
+    fail "the box says $(cat "$work/box")"
+  xdotool key --window "$box" Return
+  rc=0
+  wait "$boxed" || rc=$?
+  [ "$rc" = 2 ] || fail "after the message box: exit $rc, expected 2"
+  echo "ok: without a console a start-up failure shows in a message box"
+fi
 
 # A second editor on a drive in use ends with exit code 2 and touches
 # nothing, also when it names the folder in other capitals; once the first has
