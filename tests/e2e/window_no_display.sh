@@ -7,7 +7,8 @@ editor=$1
 src=$2
 work=$(mktemp -d)
 mkdir "$work/c"  # the drive folder: one given with --drive-c must exist
-export LSAN_OPTIONS="suppressions=$src/tests/e2e/lib/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The list of suppressions used would stand on standard error, which is checked.
+export LSAN_OPTIONS="suppressions=$src/tests/e2e/lib/window_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2
