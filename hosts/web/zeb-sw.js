@@ -10,7 +10,7 @@ const Version = "@ZEB_PAGE_VERSION@";
 const CachePrefix = "zeb-editor-";
 const CacheName = `${CachePrefix}${Version}`;
 const Files = ["zeb-editor.html", "zeb-editor.js", "zeb-editor.wasm", "zeb-page.js",
-  "zeb-folder.js", "zeb-page.css", "zeb-editor.webmanifest"];
+  "zeb-folder.js", "zeb-bytes.js", "zeb-page.css", "zeb-editor.webmanifest"];
 const FileUrls = new Set(Files.map((file) => new URL(file, self.location.href).href));
 
 self.addEventListener("install", (event) => {

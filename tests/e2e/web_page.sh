@@ -47,7 +47,7 @@ fi
 # new build would.
 site="$work/site"
 mkdir "$site"
-cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-{page,folder}.js "$web/zeb-page.css" \
+cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-{page,folder,bytes}.js "$web/zeb-page.css" \
   "$web/zeb-sw.js" "$site/"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

@@ -574,15 +574,15 @@ try {
   // takes keys. A new build (a file changed, the worker with a new version)
   // is used on the next visit with a network, and replaces the one kept.
   {
-    const KeptFiles = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-page.css",
-      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"].sort();
+    const KeptFiles = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
+      "zeb-page.css", "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"].sort();
     const served = (name) => path.join(site, name);
     const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
     const worker = () => fs.readFileSync(served("zeb-sw.js"), "utf8");
     const versionOf = (source) => /const Version = "([0-9a-z]+)";/.exec(source)[1];
     // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
-    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-page.css",
-      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"];
+    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
+      "zeb-page.css", "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"];
     const version = versionOf(worker());
     const hashed = sha256(builtOrder.map((f) => `${f} ${sha256(fs.readFileSync(served(f)))}\n`)
       .join("")).slice(0, 16);
