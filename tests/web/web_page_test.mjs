@@ -420,6 +420,10 @@ try {
       [{ name: "con.map", buffer: whole }, "\"con\" is the name of a DOS device"],
       [{ name: "no?good.map", buffer: whole }, "DOS allows no \"?\" in a name"],
       [{ name: "a+b.map", buffer: whole }, "DOS allows no \"+\" in a name"],
+      [{ name: "my lev.map", buffer: whole },
+        "the save dialogue takes no \" \" in a name: typed there, this name makes mylev.map"],
+      [{ name: "bär.map", buffer: whole },
+        "the save dialogue takes no \"ä\" in a name: typed there, this name makes br.map"],
     ];
     const before = await pageFolder(page, PageMapsFolder);
     const driveBefore = await pageFolder(page, "/drive_c");
