@@ -578,15 +578,20 @@ try {
   // takes keys. A new build (a file changed, the worker with a new version)
   // is used on the next visit with a network, and replaces the one kept.
   {
-    const KeptFiles = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
-      "zeb-page.css", "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"].sort();
+    // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
+    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
+      "zeb-zip.js", "zeb-page.css", "zeb-editor.webmanifest", "zeb-icon-32.png",
+      "zeb-icon-192.png", "zeb-icon-512.png", "zeb-icon-maskable-192.png",
+      "zeb-icon-maskable-512.png", "zeb-editor.js", "zeb-editor.wasm"];
+    const KeptFiles = [...builtOrder].sort();
+    // The build's folder for a web host holds these and the worker, nothing else.
+    const siteFiles = fs.readdirSync(site).sort();
+    check(siteFiles.join() === [...builtOrder, "zeb-sw.js"].sort().join(),
+      `the folder for a web host holds ${siteFiles}`);
     const served = (name) => path.join(site, name);
     const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
     const worker = () => fs.readFileSync(served("zeb-sw.js"), "utf8");
     const versionOf = (source) => /const Version = "([0-9a-z]+)";/.exec(source)[1];
-    // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
-    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
-      "zeb-page.css", "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"];
     const version = versionOf(worker());
     const hashed = sha256(builtOrder.map((f) => `${f} ${sha256(fs.readFileSync(served(f)))}\n`)
       .join("")).slice(0, 16);
@@ -625,9 +630,35 @@ try {
     const { page } = await openEditor(context);
     const manifest = await page.evaluate(async () =>
       (await fetch(document.querySelector("link[rel=manifest]").href)).json());
-    check(manifest.name === "ZEB Leveleditor", `the manifest names ${manifest.name}`);
+    check(manifest.name === "ZEB Leveleditor" && manifest.short_name === "ZEB"
+      && manifest.theme_color === "#111111", `the manifest names ${manifest.name}`);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
       { timeout: 30000 });
+    // An installable app: its manifest parsed with no errors, its icons
+    // (192 and 512 pixels, each also maskable) and the favicon PNG pictures
+    // of the sizes they say, a worker controlling the page.
+    const cdp = await context.newCDPSession(page);
+    const parsed = await cdp.send("Page.getAppManifest");
+    check(parsed.errors.length === 0, `the manifest's errors: ${JSON.stringify(parsed.errors)}`);
+    const installability = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors
+      .map((e) => e.errorId);
+    // A context of the test browser is a private one, which no browser
+    // installs from; anything else would keep the app from being installed.
+    check(installability.filter((id) => id !== "in-incognito").length === 0,
+      `the page is not installable: ${installability}`);
+    const pictureSize = (name) => {
+      const png = fs.readFileSync(served(name));
+      return png.subarray(1, 4).toString() === "PNG" ? [png.readUInt32BE(16), png.readUInt32BE(20)]
+        : [];
+    };
+    const purposes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
+    check(purposes.join() === "192x192 any,192x192 maskable,512x512 any,512x512 maskable",
+      `the manifest's icons: ${purposes}`);
+    for (const icon of manifest.icons)
+      check(pictureSize(icon.src).join("x") === icon.sizes, `${icon.src} is ${icon.sizes}`);
+    const favicon = await page.evaluate(() => document.querySelector("link[rel=icon]")
+      .getAttribute("href"));
+    check(pictureSize(favicon).join("x") === "32x32", `the favicon ${favicon} is 32 x 32`);
     await waitForKept(page, JSON.stringify([[`zeb-editor-${version}`, KeptFiles]]),
       "after the first visit");
     const oldColour = await hintColour(page);
@@ -659,15 +690,17 @@ try {
     const newVersion = "0123456789abcdef";
     fs.writeFileSync(served("zeb-sw.js"), worker().replace(version, newVersion));
     for (const name of ["zeb-page.css", "zeb-sw.js"]) fs.utimesSync(served(name), later, later);
-    // The browser has its network back for the worker too (a fetch through
-    // the worker brings the new style) before the visit.
-    await page.waitForFunction(async () => (await (await fetch("zeb-page.css")).text())
-      .includes("rgb(1, 2, 3)"), null, { timeout: 30000, polling: 200 });
+    // The next visit opens the kept build at once, without waiting for the
+    // network, while the browser finds the new build's worker, which keeps
+    // the new build and takes over; the visit after that opens the new one.
+    await reload(page);
+    check(await hintColour(page) === oldColour,
+      `the kept build opens first, from the cache: ${await hintColour(page)}`);
+    await waitForKept(page, JSON.stringify([[`zeb-editor-${newVersion}`, KeptFiles]]),
+      "after the new build's worker took over");
     await reload(page);
     check(await hintColour(page) === "rgb(1, 2, 3)",
-      `the new build's style is used at the next visit: ${await hintColour(page)}`);
-    await waitForKept(page, JSON.stringify([[`zeb-editor-${newVersion}`, KeptFiles]]),
-      "after a visit to the new build");
+      `the new build's style is used at the visit after: ${await hintColour(page)}`);
     await offline("<Down>F7<Enter><Space>", "the new build with no network, keys placed a picture");
     check(await hintColour(page) === "rgb(1, 2, 3)", "with no network, the new build's style");
     await context.close();
