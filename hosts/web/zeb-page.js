@@ -25,10 +25,14 @@
   // 10.9 times a second.
   const RepeatDelayMs = 500;
   const RepeatEveryMs = 92;
-  // The messages' box is never lower than this many lines, and takes at
-  // most this many of the room the canvas leaves.
-  const MessageLines = 4;
+  // The messages' box has room for a message of this many characters (the
+  // longest the page says, a long file's name and why it was refused), at
+  // least two lines, and takes at most this many lines of the room the
+  // canvas leaves.
+  const MessageChars = 480;
+  const LeastMessageLines = 2;
   const MostMessageLines = 12;
+  const SampleText = "the save dialogue takes no \" \" in a name: typed there, this makes";
   // What the player chose for the on-screen keys: "shown" or "hidden".
   const KeysKey = "zeb-editor-keys";
   // The typing field holds this one character, so that the device's
@@ -119,7 +123,7 @@
     const keysBox = keysShown ? keysPanel.getBoundingClientRect() : { width: 0, height: 0 };
     const line = parseFloat(getComputedStyle(status).lineHeight) || 20;
     const notes = [hint, keptNote].reduce((sum, note) => sum + note.scrollHeight, 0);
-    const reserved = full ? 0 : Math.ceil(Math.max(MessageLines * line, notes));
+    const reserved = full ? 0 : Math.ceil(Math.max(messageLines() * line, notes));
     const areaW = Math.max(0, viewW - (side ? keysBox.width : 0));
     const below = keysShown && !side ? keysBox.height : 0;
     const areaH = Math.max(0, viewH - controls - reserved - below);
@@ -139,6 +143,17 @@
     stage.style.height = full ? "" : `${height}px`;
     messages.style.height = full ? ""
       : `${Math.min(reserved + Math.max(0, areaH - height), MostMessageLines * line)}px`;
+  }
+
+  // The lines a message of MessageChars characters wraps into in the
+  // messages' box, one more for the words that do not fill a line.
+  let measure = null;
+  function messageLines() {
+    measure = measure || document.createElement("canvas").getContext("2d");
+    measure.font = getComputedStyle(status).font;
+    const perChar = measure.measureText(SampleText).width / SampleText.length;
+    const width = Math.max(1, status.clientWidth || messages.clientWidth - 24);
+    return Math.max(LeastMessageLines, Math.ceil((MessageChars * perChar) / width) + 1);
   }
 
   function setCanvasSize(width, height) {

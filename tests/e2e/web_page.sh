@@ -4,7 +4,8 @@
 # Playwright (tests/web/web_page_test.mjs), comparing the canvas with the
 # headless editor given as $1 for the same keys and seed, and opening the
 # page with no network after a first visit; then drive C as the player's own
-# folder (tests/web/drive_folder_test.mjs). Installs Chromium, emscripten
+# folder (tests/web/drive_folder_test.mjs); and on touch screens
+# (tests/web/touch_test.mjs). Installs Chromium, emscripten
 # and the npm packages it needs.
 set -euo pipefail
 editor=$(realpath "$1")
@@ -65,6 +66,9 @@ done
 bash "$src/tests/docs/web_pictures.sh" "${ZEB_WEB_PICTURES:-check}" "$runner/screenshot.mjs" \
   "http://127.0.0.1:$port/zeb-editor.html" "$src"
 
+# The page on touch screens: taps, on-screen keys and the device's keyboard.
+mkdir "$work/touch-runs"
+node "$runner/touch_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/touch-runs"
 mkdir "$work/runs"
 node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs" \
   "$site"
