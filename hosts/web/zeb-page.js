@@ -70,6 +70,16 @@
   const folderAgainButton = document.getElementById("folder-again");
   const folderLeaveButton = document.getElementById("folder-leave");
 
+  // The module's code, fetched and compiled as the page starts, while the
+  // page waits for the drive's lock and its scripts run; every run of the
+  // editor (Start again too) makes its instance of it. Where the server does
+  // not say application/wasm, the bytes are compiled once they are in.
+  const ModuleCode = "zeb-editor.wasm";
+  const compiledCode = (typeof WebAssembly.compileStreaming === "function"
+    ? WebAssembly.compileStreaming(fetch(ModuleCode)) : Promise.reject(new Error("no streaming")))
+    .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
+
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
   let blinkTimer = null;
@@ -526,6 +536,12 @@
         startFolderSync: () => {
           if (usingFolder) folder.startSync();
         },
+      },
+      instantiateWasm: (imports, receive) => {
+        compiledCode.then((code) => WebAssembly.instantiate(code, imports))
+          .then((instance) => receive(instance))
+          .catch((error) => finish(`The editor could not start (${error.message || error}).`));
+        return {};
       },
       printErr: (line) => say(line, true, true),
       onExit: (code) => finish(code === 0 ? "The editor has ended."
