@@ -20,6 +20,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "filemenu/file_menu.h"
 #include "hosts/headless/key_script.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -102,6 +103,7 @@ void HeadlessKeysInProcess(benchmark::State& state) {
     editor::ResetEditorState();
     ScriptHost host;
     platform::SetHost(&host);
+    editor::SetFileMenu(filemenu::FileMenu);
     try {
       editor::StartUp();
       for (;;) editor::MainLoopPass();
@@ -133,7 +135,7 @@ void BM_ParseKeyScript(benchmark::State& state) {
   const std::string& script = OneLineScript();
   std::string error;
   for (auto _ : state)
-    if (platform::ParseKeyScript(script, error)->size() != Script().size())
+    if (hosts::ParseKeyScript(script, error)->size() != Script().size())
       state.SkipWithError("the script parsed to other keys");
   state.SetBytesProcessed(RunTotal(state, script.size()));
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "mapfiles/map_file.h"
+#include "filemenu/editor_map.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
 
@@ -40,7 +40,7 @@ class BenchDrive {
     platform::SetDriveFolder(root_.string());
     platform::CreateMapsFolder();
     editor::MapGrid.fill(-32768);
-    if (!mapfiles::SaveMapFile(LargestMapPath)) std::abort();
+    if (!filemenu::SaveMapFile(LargestMapPath)) std::abort();
     bytes_.assign(LargestMapBytes, ' ');
   }
   ~BenchDrive() {
@@ -110,7 +110,7 @@ void BM_SaveMapFile(benchmark::State& state) {
   Drive();
   editor::MapGrid.fill(-32768);
   for (auto _ : state)
-    if (!mapfiles::SaveMapFile(LargestMapPath)) state.SkipWithError("the save failed");
+    if (!filemenu::SaveMapFile(LargestMapPath)) state.SkipWithError("the save failed");
   state.SetBytesProcessed(RunTotal(state, LargestMapBytes));
 }
 BENCHMARK(BM_SaveMapFile)->Name("SaveMapFile")->UseRealTime();
@@ -118,7 +118,7 @@ BENCHMARK(BM_SaveMapFile)->Name("SaveMapFile")->UseRealTime();
 void BM_LoadMapFile(benchmark::State& state) {
   Drive();
   for (auto _ : state) {
-    mapfiles::LoadMapFile(LargestMapPath);
+    filemenu::LoadMapFile(LargestMapPath);
     benchmark::DoNotOptimize(editor::MapGrid.data());
   }
   if (editor::MapGrid[editor::MapCells - 1] != -32768) state.SkipWithError("the load failed");

@@ -3,19 +3,21 @@
 // read and written in place by the editor and the file menu.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "editor/screen_layout.h"
+#include "mapgrid/map_grid.h"
 
 namespace editor {
 
-constexpr int MapColumns = 64;
-constexpr int MapRows = 30;
-constexpr int MapCells = MapColumns * MapRows;
-constexpr int CellSize = 10;  // screen pixels between cell origins
-constexpr std::int16_t GoFieldType = 6;
-constexpr std::int16_t NoGoCell = -1;
+using mapgrid::CellIndex;
+using mapgrid::GoFieldType;
+using mapgrid::Grid;
+using mapgrid::MapCells;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 
-using Grid = std::array<std::int16_t, MapCells>;
+constexpr std::int16_t NoGoCell = -1;
 
 // Row after row, 64 cells a row; each cell holds a field type.
 extern Grid MapGrid;
@@ -29,9 +31,6 @@ extern std::int16_t GoCellIndex;
 // The code read last from the keyboard; each pass of the main loop acts on it.
 extern std::uint8_t LastKey;
 
-constexpr int CellIndex(int column, int row) {
-  return row * MapColumns + column;
-}
 inline int CursorCellIndex() {
   return CellIndex(CursorX / CellSize, CursorY / CellSize);
 }

@@ -1,5 +1,7 @@
 #include "editor/field_types.h"
 
+#include <iterator>
+
 #include "platform/graph.h"
 #include "platform/random.h"
 
@@ -30,6 +32,53 @@ struct Cell {
   void Circle(int a, int b, int radius) const { platform::Circle(x + a, y + b, radius); }
   void PutPixel(int a, int b, int colour) const { platform::PutPixel(x + a, y + b, colour); }
 };
+
+// Colours the whole 11 x 11 square, outline included, with six nested outlines.
+void FillCellSquare(int x, int y, int colour) {
+  const Cell cell{x, y};
+  SetColor(colour);
+  for (int i = 0; i <= LastCellPixel / 2; ++i)
+    cell.Rectangle(i, i, LastCellPixel - i, LastCellPixel - i);
+}
+
+// The placed type 3: pixels (1..10, 1..10) row by row, light red one in twenty,
+// red otherwise; one random draw per pixel.
+void SpeckleCell(int x, int y) {
+  const Cell cell{x, y};
+  for (int b = 1; b <= LastCellPixel; ++b)
+    for (int a = 1; a <= LastCellPixel; ++a)
+      cell.PutPixel(a, b, RandomBelow(SpeckleChances) == SpeckleHit ? LightRed : Red);
+}
+
+// The dark grey block with a red gable and a brown inner block of types 5 and 8.
+void DrawGableFigure(int x, int y) {
+  const Cell cell{x, y};
+  SetColor(DarkGrey);
+  for (int i = 1; i <= 8; ++i) cell.Line(i, 4, i, 10);
+  SetColor(Red);
+  for (int i = 2; i <= 8; ++i) cell.Line(5, 0, i, 4);
+  SetColor(Brown);
+  for (int i = 3; i <= 7; ++i) cell.Line(i, 6, i, 10);
+}
+
+// The small figure of types 9 and 10 in its body colour and side-dot colour.
+void DrawFigure(int x, int y, int body, int dots) {
+  const Cell cell{x, y};
+  SetColor(Brown);
+  cell.Rectangle(2, 1, 7, 3);
+  SetColor(DarkGrey);
+  cell.Rectangle(3, 2, 6, 3);
+  SetColor(Yellow);
+  cell.Line(3, 2, 6, 2);
+  SetColor(body);
+  cell.Rectangle(2, 4, 7, 5);
+  cell.Rectangle(3, 6, 6, 7);
+  cell.PutPixel(2, 6, dots);
+  cell.PutPixel(7, 6, dots);
+  SetColor(Brown);
+  cell.Line(2, 8, 3, 8);
+  cell.Line(6, 8, 7, 8);
+}
 
 void DrawConcentricSquares(Cell cell) {
   SetColor(LightGrey);
@@ -151,11 +200,11 @@ constexpr Picture SharedPictures[] = {
     DrawDottedBlueSquare,
     DrawRingFigure,
 };
-constexpr int FieldTypeCount = sizeof SharedPictures / sizeof SharedPictures[0];
+static_assert(std::size(SharedPictures) == mapgrid::FieldTypeCount);
 constexpr std::int16_t SpeckledFieldType = 3;
 
 void DrawPicture(std::int16_t type, Picture speckled, std::int16_t x, std::int16_t y) {
-  if (type < 0 || type >= FieldTypeCount) return;
+  if (type < 0 || type > HighestFieldType) return;
   const Picture picture = type == SpeckledFieldType ? speckled : SharedPictures[type];
   if (picture) picture(Cell{x, y});
 }
@@ -170,13 +219,6 @@ void DrawRedrawnField(std::int16_t type, std::int16_t x, std::int16_t y) {
   DrawPicture(type, DrawRedrawnSpeckle, x, y);
 }
 
-void FillCellSquare(int x, int y, int colour) {
-  const Cell cell{x, y};
-  SetColor(colour);
-  for (int i = 0; i <= LastCellPixel / 2; ++i)
-    cell.Rectangle(i, i, LastCellPixel - i, LastCellPixel - i);
-}
-
 void SprinkleDots(int x, int y, int colour) {
   const Cell cell{x, y};
   const int n = RandomBelow(5) + 1;
@@ -185,41 +227,6 @@ void SprinkleDots(int x, int y, int colour) {
     const int dy = RandomBelow(8) + 2;
     cell.PutPixel(dx, dy, colour);
   }
-}
-
-void SpeckleCell(int x, int y) {
-  const Cell cell{x, y};
-  for (int b = 1; b <= LastCellPixel; ++b)
-    for (int a = 1; a <= LastCellPixel; ++a)
-      cell.PutPixel(a, b, RandomBelow(SpeckleChances) == SpeckleHit ? LightRed : Red);
-}
-
-void DrawGableFigure(int x, int y) {
-  const Cell cell{x, y};
-  SetColor(DarkGrey);
-  for (int i = 1; i <= 8; ++i) cell.Line(i, 4, i, 10);
-  SetColor(Red);
-  for (int i = 2; i <= 8; ++i) cell.Line(5, 0, i, 4);
-  SetColor(Brown);
-  for (int i = 3; i <= 7; ++i) cell.Line(i, 6, i, 10);
-}
-
-void DrawFigure(int x, int y, int body, int dots) {
-  const Cell cell{x, y};
-  SetColor(Brown);
-  cell.Rectangle(2, 1, 7, 3);
-  SetColor(DarkGrey);
-  cell.Rectangle(3, 2, 6, 3);
-  SetColor(Yellow);
-  cell.Line(3, 2, 6, 2);
-  SetColor(body);
-  cell.Rectangle(2, 4, 7, 5);
-  cell.Rectangle(3, 6, 6, 7);
-  cell.PutPixel(2, 6, dots);
-  cell.PutPixel(7, 6, dots);
-  SetColor(Brown);
-  cell.Line(2, 8, 3, 8);
-  cell.Line(6, 8, 7, 8);
 }
 
 }  // namespace editor

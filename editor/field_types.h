@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
+#include "mapgrid/map_grid.h"
 #include "platform/colours.h"
 
 namespace editor {
 
-// The field types are 0..HighestFieldType; any other cell value is no field type.
-constexpr std::int16_t HighestFieldType = 14;
+using mapgrid::HighestFieldType;
 
 // The colour names of the pictures and icons (platform/colours.h).
 namespace colours = platform::colours;
@@ -28,16 +28,7 @@ void DrawRedrawnField(std::int16_t type, std::int16_t x, std::int16_t y);
 
 // The sub-drawings of the pictures, each relative to the cell origin (x, y).
 
-// Colours the whole 11 x 11 square, outline included, with six nested outlines.
-void FillCellSquare(int x, int y, int colour);
 // Two to six dots anywhere in (2..9, 2..9) of the cell; horizontal draw first.
 void SprinkleDots(int x, int y, int colour);
-// The placed type 3: pixels (1..10, 1..10) row by row, light red one in twenty,
-// red otherwise; one random draw per pixel.
-void SpeckleCell(int x, int y);
-// The dark grey block with a red gable and a brown inner block of types 5 and 8.
-void DrawGableFigure(int x, int y);
-// The small figure of types 9 and 10 in its body colour and side-dot colour.
-void DrawFigure(int x, int y, int body, int dots);
 
 }  // namespace editor

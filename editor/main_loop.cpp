@@ -6,8 +6,8 @@
 #include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
+#include "editor/screen_layout.h"
 #include "gfxtext/gfxtext.h"
-#include "mapfiles/file_menu.h"
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/dos_keys.h"
@@ -27,12 +27,6 @@ constexpr char DriverFolder[] = "c:\\zeb\\zeb\\graph";
 constexpr std::uint8_t KeyCapitalF = 70;
 constexpr std::uint8_t KeySmallF = 102;
 
-constexpr int LastCursorX = 630;
-constexpr int LastCursorY = 290;
-
-constexpr int FieldNumberEntryX = 300;
-constexpr int PromptLineBottom = 335;
-
 struct StatusWrite {
   int x;
   const char* label;
@@ -42,6 +36,10 @@ constexpr StatusWrite StatusLabels[] = {
 constexpr int CursorXValueX = 165;
 constexpr int CursorYValueX = 215;
 constexpr int CellIndexValueX = 380;
+// The "F" of the label, in its own colour.
+constexpr int FieldLabelKeyX = 9;
+
+FileMenuHandler file_menu = nullptr;
 
 void DrawCursorFrame(int colour) {
   SetColor(colour);
@@ -61,9 +59,9 @@ void StartUp() {
   InitConsole();
   gfxtext::InitGraphics(DriverFolder);
   SetColor(Yellow);
-  WriteTextAt(1, StatusLineY, "( )eld #");
+  WriteTextAt(FieldLabelX, StatusLineY, "( )eld #");
   SetColor(Brown);
-  WriteTextAt(9, StatusLineY, "F");
+  WriteTextAt(FieldLabelKeyX, StatusLineY, "F");
   SetColor(White);
   WriteNumberAt(CurrentTypeValueX, StatusLineY, 0);
   CurrentFieldType = 0;
@@ -89,7 +87,11 @@ void ActOnLastKey() {
 
 void ReadNextKey() {
   LastKey = WaitKey();
-  if (LastKey == KeyEsc) mapfiles::FileMenu();
+  if (LastKey == KeyEsc && file_menu) file_menu();
+}
+
+void SetFileMenu(FileMenuHandler menu) {
+  file_menu = menu;
 }
 
 void RunEditor() {
@@ -110,7 +112,7 @@ void ShowStatusLine() {
 
 void AskFieldType() {
   SetColor(Yellow);
-  WriteTextAt(1, PromptLineY, "Geben sie die Feldnummer ein:");
+  WriteTextAt(FieldLabelX, PromptLineY, "Geben sie die Feldnummer ein:");
   std::int16_t n;
   do {
     WriteTextAt(FieldNumberEntryX, PromptLineY, std::string(42, ' '));

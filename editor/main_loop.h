@@ -3,11 +3,11 @@
 
 namespace editor {
 
-// Screen pixels of the status line and the prompt line.
-constexpr int StatusLineY = 380;
-constexpr int CurrentTypeValueX = 67;  // the number after "(F)eld #"
-constexpr int StoredTypeValueX = 310;  // the number after "Feldart:"
-constexpr int PromptLineY = 325;
+// What Esc opens at once in the pass that read it: the file menu, which lives
+// above the editor and is registered by the program's entry. It returns with
+// LastKey holding the last key it read, for the next pass to act on.
+using FileMenuHandler = void (*)();
+void SetFileMenu(FileMenuHandler menu);
 
 // Start-up, then the main loop; never returns.
 [[noreturn]] void RunEditor();

@@ -8,17 +8,14 @@
 
 #include <array>
 
+#include "editor/screen_layout.h"
+
 namespace editor {
 
-constexpr int PaletteIconCount = 15;
+constexpr int PaletteIconCount = mapgrid::FieldTypeCount;
 // L(k), the left edge of the icon of field type k.
 constexpr std::array<int, PaletteIconCount> PaletteIconLeft = {
     0, 45, 74, 101, 131, 161, 191, 221, 251, 281, 311, 341, 371, 401, 431};
-constexpr int PaletteNumberY = 410;
-// The separator bands: six blue rows each, ending on these rows.
-constexpr int UpperBandBottom = 320;
-constexpr int LowerBandBottom = 400;
-constexpr int BandRows = 6;
 
 // Draws the 15 field-type icons with their numbers, then the bands. Entered
 // with drawing colour 15, left at 1. Takes 400 random numbers for each of the

@@ -2,7 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/field_types.h"
-#include "editor/main_loop.h"
+#include "editor/screen_layout.h"
 #include "gfxtext/gfxtext.h"
 #include "platform/graph.h"
 
@@ -15,11 +15,6 @@ using platform::Rectangle;
 using platform::SetColor;
 
 namespace {
-
-// The map area: screen rows 0..300, and lines across it from x = 0 to x = 640,
-// one column past the screen's right edge.
-constexpr int MapAreaBottom = MapRows * CellSize;
-constexpr int MapAreaRight = MapColumns * CellSize;
 
 // The map cell under the cursor.
 std::int16_t& CursorCell() {

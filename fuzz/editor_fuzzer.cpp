@@ -25,6 +25,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "filemenu/file_menu.h"
 #include "fuzz/scratch_drive.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -177,6 +178,7 @@ void ResetProcess() {
 // Runs the program on the keys; the exit code, or -1 when the keys ran out.
 int RunEditor(FuzzHost& host) {
   platform::SetHost(&host);
+  SetFileMenu(filemenu::FileMenu);
   try {
     StartUp();
     for (;;) {

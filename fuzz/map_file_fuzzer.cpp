@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "filemenu/editor_map.h"
 #include "fuzz/scratch_drive.h"
-#include "mapfiles/map_file.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void CheckGrid(const Grid& expected, const char* promise) {
 
 void LoadOverMarker(const char* path) {
   MapGrid.fill(Marker);
-  mapfiles::LoadMapFile(path);
+  filemenu::LoadMapFile(path);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LoadOverMarker(InputPath);
   CheckGrid(expected, "the loaded grid differs from the reading rules");
 
-  if (!mapfiles::SaveMapFile(CopyPath)) Broken("saving what was read failed");
+  if (!filemenu::SaveMapFile(CopyPath)) Broken("saving what was read failed");
   if (ReadHostFile(drive.MapsFolder() / "copy.map") != FileBytes(expected))
     Broken("the saved file is not the 1920 fields of the grid");
   LoadOverMarker(CopyPath);

@@ -111,9 +111,9 @@ fs::path MatchEntry(const fs::path& folder, std::string_view dos_name) {
 
 // True when the path, as far as it exists, lies in the drive folder once all
 // links are followed.
-bool InsideDrive(const fs::path& path) {
+bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
   std::error_code error;
-  const fs::path drive = fs::canonical(host_system::PathOf(DriveFolder()), error);
+  const fs::path drive = fs::canonical(host_system::PathOf(drive_folder), error);
   if (error) return false;
   fs::path existing = path;
   while (!fs::exists(existing, error)) {
@@ -127,8 +127,9 @@ bool InsideDrive(const fs::path& path) {
 }
 
 // The host path of checked components under the drive folder.
-fs::path ResolveComponents(const std::vector<std::string>& components) {
-  fs::path path = host_system::PathOf(DriveFolder());
+fs::path ResolveComponents(const std::vector<std::string>& components,
+                           const std::string& drive_folder = DriveFolder()) {
+  fs::path path = host_system::PathOf(drive_folder);
   for (const std::string& name : components) path = MatchEntry(path, name);
   return path;
 }
@@ -182,10 +183,15 @@ std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view 
 }  // namespace
 
 std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  return ResolveDosPathOn(DriveFolder(), dos_path);
+}
+
+std::optional<std::string> ResolveDosPathOn(const std::string& drive_folder,
+                                            std::string_view dos_path) {
   const auto components = CheckedComponents(dos_path, false);
   if (!components) return std::nullopt;
-  const fs::path path = ResolveComponents(*components);
-  if (!InsideDrive(path)) return std::nullopt;
+  const fs::path path = ResolveComponents(*components, drive_folder);
+  if (!InsideDrive(path, drive_folder)) return std::nullopt;
   return host_system::Utf8Of(path);
 }
 
@@ -227,7 +233,15 @@ DosFileWriter::DosFileWriter(std::string_view dos_path) {
     failure_reason_ = "not a name DOS accepts";
     return;
   }
-  host_path_ = *target;
+  Open(*target);
+}
+
+DosFileWriter::DosFileWriter(HostFileName host_file) {
+  Open(std::move(host_file.path));
+}
+
+void DosFileWriter::Open(std::string host_path) {
+  host_path_ = std::move(host_path);
   // DOS does not overwrite a folder, nor a read-only file.
   const host_system::Entry existing = host_system::EntryAt(host_path_);
   if (existing.kind == host_system::EntryKind::Folder) {

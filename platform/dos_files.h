@@ -38,6 +38,10 @@ std::optional<std::string> DosNameRefusal(std::string_view name);
 // The host path of a DOS file path; none when the path is not one DOS
 // accepts, or when it would lead outside the drive folder.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
+// The same with another folder as drive C, for the one call: how zebmap
+// names a map file the way the editor's drive would find it.
+std::optional<std::string> ResolveDosPathOn(const std::string& drive_folder,
+                                            std::string_view dos_path);
 
 // Where and why a folder could not be made.
 struct FolderFailure {
@@ -59,9 +63,16 @@ void CreateMapsFolder();
 // characters go through a buffer into a temporary file beside the target,
 // whose name starts with a dot; Commit puts it in the target's place in one
 // step. A file that is never committed leaves no trace.
+// A host file (UTF-8 path) already named, as zebmap names the maps it writes.
+struct HostFileName {
+  std::string path;
+};
+
 class DosFileWriter {
  public:
   explicit DosFileWriter(std::string_view dos_path);
+  // The same rules for a host file named directly.
+  explicit DosFileWriter(HostFileName host_file);
 
   void Write(std::string_view text);
   // Flushes and syncs the temporary file and renames it over the target. False
@@ -76,6 +87,7 @@ class DosFileWriter {
   const std::string& FailureReason() const { return failure_reason_; }
 
  private:
+  void Open(std::string host_path);
   bool Flush();
 
   std::string host_path_;

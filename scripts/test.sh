@@ -17,12 +17,13 @@ jobs=$(nproc)
 echo "== formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-for variant in release asan; do
-  cmake --preset "$variant" -DZEB_WERROR=ON > /dev/null
-  cmake --build "build/$variant" -j"$jobs"
-  echo "== tests: $variant build"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "build/$variant" --output-on-failure -j"$jobs"
+# The presets ci and ci-asan: the release and sanitizer builds (build/release,
+# build/asan) with warnings as errors.
+for preset in ci ci-asan; do
+  cmake --preset "$preset" > /dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  echo "== tests: $preset build"
+  ctest --preset "$preset" -j"$jobs"
 done
 
 echo "== packaging: the install, its desktop files, man pages and completions, the Debian package"

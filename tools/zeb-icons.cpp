@@ -31,7 +31,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/graph.h"
 
 namespace {
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   DrawScene();
   std::string error;
   const int fit = maskable ? size * SafeSquarePercent / 100 : size;
-  if (!platform::WritePalettePng(argv[argc - 1], size, size, IconPixels(size, fit), error)) {
+  if (!hostio::WritePalettePng(argv[argc - 1], size, size, IconPixels(size, fit), error)) {
     std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
     return 2;
   }

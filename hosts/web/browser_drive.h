@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 // The host folder of drive C in the page's file system.
 inline constexpr char BrowserDriveFolder[] = "/drive_c";
@@ -53,7 +53,7 @@ struct UploadTarget {
 UploadTarget UploadTargetFor(std::string_view utf8_name);
 
 // The map reader the upload check reads with: how many cells of a map it
-// fills from the file at a DOS path (mapfiles::MapCellsRead).
+// fills from the file at a DOS path (mapformat::MapCellsRead).
 struct MapCellReader {
   std::size_t (*cells_read)(const std::string& dos_path);
   std::size_t map_cells;  // the cells of a whole map
@@ -77,4 +77,4 @@ DriveFiles ReadDriveFiles();
 // they are.
 void UndoDriveChange(const DriveFiles& before, const DriveFiles& after);
 
-}  // namespace platform
+}  // namespace hosts

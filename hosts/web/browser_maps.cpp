@@ -14,10 +14,10 @@
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/palette.h"
+#include "filemenu/file_menu.h"
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_taps.h"
-#include "mapfiles/file_menu.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/graph.h"
 
 namespace {
@@ -49,7 +49,7 @@ extern "C" {
 
 // The most bytes an uploaded map may have.
 EMSCRIPTEN_KEEPALIVE int zeb_upload_limit() {
-  return static_cast<int>(platform::LargestUpload);
+  return static_cast<int>(hosts::LargestUpload);
 }
 
 // Room for the bytes of an upload to check, up to zeb_upload_limit(): the
@@ -68,8 +68,8 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
   const auto bytes = static_cast<std::size_t>(size);
   const std::string_view content(reinterpret_cast<const char*>(upload_bytes.data()),
                                  bytes <= upload_bytes.size() ? bytes : 0);
-  const platform::UploadTarget target = platform::CheckUpload(
-      name, bytes, content, {mapfiles::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
+  const hosts::UploadTarget target = hosts::CheckUpload(
+      name, bytes, content, {mapformat::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
   if (!target.refusal.empty())
     answer = "refused\t" + target.refusal;
   else
@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
 // close would write another autosave.
 EMSCRIPTEN_KEEPALIVE int zeb_map_differs_from_autosave() {
   editor::Grid autosave{};
-  mapfiles::ReadMapFile(mapfiles::AutosavePath, autosave);
+  mapformat::ReadMapFile(filemenu::AutosavePath, autosave);
   return autosave != editor::MapGrid ? 1 : 0;
 }
 
@@ -94,10 +94,10 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_tap_keys(int x, int y) {
   static std::string lines;
   lines.clear();
   if (!AtMainKeyWait()) return lines.c_str();
-  const platform::TapLayout layout{editor::CellSize,       editor::MapColumns,
-                                   editor::MapRows,        editor::PaletteIconLeft,
-                                   editor::PaletteNumberY, PaletteStripBottom};
-  for (const auto& key : platform::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
+  const hosts::TapLayout layout{editor::CellSize,       editor::MapColumns,
+                                editor::MapRows,        editor::PaletteIconLeft,
+                                editor::PaletteNumberY, PaletteStripBottom};
+  for (const auto& key : hosts::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
     lines.append(key.code).append("\t").append(key.key).append("\n");
   return lines.c_str();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr TapKey Up{"ArrowUp", "ArrowUp"};
@@ -61,4 +61,4 @@ std::vector<TapKey> KeysForTap(const TapLayout& layout, int cursor_x, int cursor
   return {};
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 // A key as the page's keyboard events name it (KeyboardEvent.code and .key).
 struct TapKey {
@@ -37,4 +37,4 @@ struct TapLayout {
 // pixel (cursor_x, cursor_y): none for a tap on neither the map nor the strip.
 std::vector<TapKey> KeysForTap(const TapLayout& layout, int cursor_x, int cursor_y, int x, int y);
 
-}  // namespace platform
+}  // namespace hosts

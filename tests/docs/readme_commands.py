@@ -60,7 +60,7 @@ HEAVY = {
     "tiled --export-map zeb": [("tests/e2e/zebmap_tiled_extension.sh", "tiled --export-map zeb")],
     "tiled --export-map tmx": [("tests/e2e/zebmap_tiled_extension.sh",
                                 'tiled --export-map "$back"')],
-    "ctest --test-dir build/release": [("scripts/test.sh", 'ctest --test-dir "build/$variant"')],
+    "ctest --test-dir build/release": [("scripts/test.sh", 'ctest --preset "$preset"')],
     "bash fuzz/run.sh": [("scripts/test.sh", "bash fuzz/run.sh")],
 }
 # Measurements: the test command asserts no times.

@@ -9,7 +9,7 @@
 
 #include "platform/drive.h"
 #include "platform/host_system.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/host_system.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

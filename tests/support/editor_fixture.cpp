@@ -2,6 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "filemenu/file_menu.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/random.h"
@@ -23,6 +24,8 @@ void EditorFixture::SetUp() {
   platform::SetRandomSource({});
   platform::FixRandomSeed(1);
   platform::SetHost(&host);
+  // As the program's entry does: Esc opens the file menu.
+  editor::SetFileMenu(filemenu::FileMenu);
 }
 
 void EditorFixture::TearDown() {

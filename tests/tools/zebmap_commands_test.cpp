@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "editor/editor_state.h"
 #include "tests/tools/zebmap_scratch.h"
 #include "tools/zebmap/command_line.h"
 #include "tools/zebmap/commands.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "mapfiles/map_file.h"
+#include "filemenu/editor_map.h"
 #include "platform/drive.h"
 #include "tests/tools/zebmap_scratch.h"
 #include "tools/zebmap/commands.h"
@@ -46,7 +46,7 @@ class EditorReader {
   Grid Load(const std::string& bytes) {
     WriteBytes(folder_ / "t.map", bytes);
     editor::MapGrid.fill(-7);
-    mapfiles::LoadMapFile("c:\\t.map");
+    filemenu::LoadMapFile("c:\\t.map");
     return editor::MapGrid;
   }
 
@@ -146,7 +146,7 @@ TEST(ZebmapReading, MapFileTextIsWhatTheEditorsWriterWrites) {
   extremes[6] = -1;
   for (const Grid& grid : {Grid{}, SampleGrid(), extremes}) {
     editor::MapGrid = grid;
-    ASSERT_TRUE(mapfiles::SaveMapFile("c:\\w.map"));
+    ASSERT_TRUE(filemenu::SaveMapFile("c:\\w.map"));
     const std::string written = zebmap_testing::ReadBytes(folder / "w.map");
     EXPECT_EQ(zebmap::MapFileText(grid), written);
     const MapReading reading = ReadMapBytes(written);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "editor/editor_state.h"
 #include "platform/drive.h"
 #include "tests/tools/zebmap_scratch.h"
 #include "tools/zebmap/map_reading.h"
@@ -80,6 +81,7 @@ TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
   WriteBytes(folder / "twin.map", "keep");
   WriteBytes(folder / "locked.map", "keep");
   fs::permissions(folder / "locked.map", fs::perms::owner_read);
+  fs::create_directory(folder / "folder.map");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a+b.map", "a name DOS does not accept"},
       {".hidden.map", "a name DOS does not accept"},
@@ -89,7 +91,8 @@ TEST(ZebmapWriting, RefusesWhatTheDriveWouldWriteElsewhereOrNotAtAll) {
       {"missing/x.map", "no such folder"},
       {"other.map", "another file in its folder has the same name but for case"},
       {"Twin.map", "another file in its folder has the same name but for case"},
-      {"locked.map", "could not be written"},
+      {"locked.map", "could not be written: the file is read-only"},
+      {"folder.map", "could not be written: Is a directory"},
   };
   for (const auto& [name, reason] : cases) {
     std::string error;

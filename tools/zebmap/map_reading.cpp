@@ -3,56 +3,23 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "editor/field_types.h"
-#include "hosts/common/stdio_file.h"
-#include "mapfiles/map_file.h"
+#include "hostio/stdio_file.h"
 
 namespace zebmap {
 
-using editor::MapCells;
-using editor::MapColumns;
-// The editor's reading rules (mapfiles/map_file.h).
-using mapfiles::EndOfData;
-using mapfiles::LargestMagnitude;
-using mapfiles::LastSeparatorCode;
-using mapfiles::LongestMapFile;
-using mapfiles::LongestNumberRun;
+using mapformat::LongestMapFile;
+using mapformat::LongestNumberRun;
+using mapformat::Run;
+using mapformat::RunKind;
+using mapgrid::MapCells;
+using mapgrid::MapColumns;
 
 namespace {
 
 constexpr std::size_t ShownRunLength = 24;
-
-enum class RunKind { Number, TooLong, NotANumber, Beyond32Bits };
-
-struct RunValue {
-  RunKind kind = RunKind::NotANumber;
-  std::int64_t value = 0;
-};
-
-RunValue JudgeRun(std::string_view run, std::uint64_t length) {
-  if (length > LongestNumberRun) return {RunKind::TooLong};
-  const bool negative = run.front() == '-';
-  if (run.front() == '-' || run.front() == '+') run.remove_prefix(1);
-  if (run.empty() ||
-      !std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return {RunKind::NotANumber};
-  std::int64_t magnitude = 0;
-  for (char c : run) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > LargestMagnitude) return {RunKind::Beyond32Bits};
-  }
-  if (!negative && magnitude == LargestMagnitude) return {RunKind::Beyond32Bits};
-  return {RunKind::Number, negative ? -magnitude : magnitude};
-}
-
-// The low 16 bits as a signed number, as the editor stores a cell.
-std::int16_t Low16Bits(std::int64_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
-}
 
 // A run as it is written, printable ASCII as it stands and other bytes as \xHH.
 std::string ShowRun(std::string_view run, std::uint64_t length) {
@@ -81,7 +48,7 @@ std::string ByteName(std::uint8_t c) {
       return "a line feed";
     case '\r':
       return "a carriage return";
-    case EndOfData:
+    case mapformat::EndOfData:
       return "a Ctrl-Z";
     default:
       break;
@@ -97,19 +64,7 @@ std::string CellName(int cell) {
          ", column " + std::to_string(cell % MapColumns) + ")";
 }
 
-std::string MapFileText(const editor::Grid& grid) {
-  std::string text;
-  text.reserve(LongestMapFile);
-  for (const std::int16_t cell : grid) {
-    char field[8];
-    char* end = std::to_chars(field, field + sizeof field, cell).ptr;
-    text.append(field, end);
-    text += mapfiles::NumberEnd;
-  }
-  return text;
-}
-
-MapScanner::MapScanner() {
+MapScanner::MapScanner() : reader_(reading_.grid, this) {
   cell_offsets_.reserve(MapCells);
   head_.reserve(LongestMapFile + 1);
 }
@@ -117,89 +72,58 @@ MapScanner::MapScanner() {
 void MapScanner::Feed(std::string_view bytes) {
   const std::size_t kept = std::min(bytes.size(), LongestMapFile + 1 - head_.size());
   head_.append(bytes.substr(0, kept));
-  for (const char c : bytes) {
-    TakeByte(static_cast<std::uint8_t>(c));
-    ++offset_;
-  }
+  reader_.Feed(bytes);
+  size_ += bytes.size();
 }
 
-void MapScanner::TakeByte(std::uint8_t c) {
-  if (phase_ == Phase::Numbers && in_run_) {
-    if (c > LastSeparatorCode) {
-      ++run_length_;
-      if (run_.size() <= LongestNumberRun) run_ += static_cast<char>(c);
-      return;
-    }
-    EndRun();
+void MapScanner::NumberRead(int cell, const Run& run) {
+  const std::int16_t value = mapformat::CellValue(run.value);
+  const bool field_type = value >= 0 && value <= mapgrid::HighestFieldType;
+  if (value != run.value) {
+    beyond_16_bits_ = true;
+    AddFinding(run.offset, cell,
+               std::to_string(run.value) + " is beyond 16 bits and reads as " +
+                   std::to_string(value) + (field_type ? "" : ", which is no field type (0..14)"));
+  } else if (!field_type) {
+    AddFinding(run.offset, cell, "value " + std::to_string(value) + " is no field type (0..14)");
   }
-  switch (phase_) {
-    case Phase::Numbers:
-      if (c == EndOfData) {
-        AddFinding(offset_, next_cell_,
-                   "a Ctrl-Z ends the data: this cell and every later cell read as 0");
-        phase_ = Phase::AfterEndOfData;
-      } else if (c > LastSeparatorCode) {
-        StartRun(c);
-      }
-      break;
-    case Phase::AfterLastNumber:
-      if (c > LastSeparatorCode && !data_ignored_)
-        AddFinding(offset_, NoCell, "data after the 1920th number, which the editor never reads");
-      data_ignored_ = data_ignored_ || c > LastSeparatorCode;
-      break;
-    case Phase::AfterEndOfData:
-      data_ignored_ = data_ignored_ || c > LastSeparatorCode;
-      break;
-    case Phase::Stopped:
-      break;
-  }
+  cell_offsets_.push_back(run.offset);
 }
 
-void MapScanner::StartRun(std::uint8_t c) {
-  in_run_ = true;
-  run_start_ = offset_;
-  run_length_ = 1;
-  run_.assign(1, static_cast<char>(c));
-}
-
-void MapScanner::EndRun() {
-  in_run_ = false;
-  const RunValue run = JudgeRun(run_, run_length_);
-  const std::string shown = ShowRun(run_, run_length_);
+void MapScanner::RunRefused(int cell, const Run& run) {
+  stopped_ = true;
+  const std::string shown = ShowRun(run.head, run.length);
   const char* const stops = ": reading stops, and this cell and every later cell read as 0";
   switch (run.kind) {
     case RunKind::TooLong:
-      AddFinding(run_start_, next_cell_,
-                 shown + " is no number (a run of " + std::to_string(run_length_) +
+      AddFinding(run.offset, cell,
+                 shown + " is no number (a run of " + std::to_string(run.length) +
                      " characters, the reader takes at most " + std::to_string(LongestNumberRun) +
                      ")" + stops);
-      phase_ = Phase::Stopped;
       return;
     case RunKind::NotANumber:
-      AddFinding(run_start_, next_cell_, shown + " is no number" + stops);
-      phase_ = Phase::Stopped;
+      AddFinding(run.offset, cell, shown + " is no number" + stops);
       return;
     case RunKind::Beyond32Bits:
-      AddFinding(run_start_, next_cell_, shown + " is beyond 32 bits" + stops);
-      phase_ = Phase::Stopped;
+      AddFinding(run.offset, cell, shown + " is beyond 32 bits" + stops);
       return;
     case RunKind::Number:
-      break;
+      return;
   }
-  const std::int16_t cell = Low16Bits(run.value);
-  const bool field_type = cell >= 0 && cell <= editor::HighestFieldType;
-  if (cell != run.value) {
-    beyond_16_bits_ = true;
-    AddFinding(run_start_, next_cell_,
-               std::to_string(run.value) + " is beyond 16 bits and reads as " +
-                   std::to_string(cell) + (field_type ? "" : ", which is no field type (0..14)"));
-  } else if (!field_type) {
-    AddFinding(run_start_, next_cell_,
-               "value " + std::to_string(cell) + " is no field type (0..14)");
-  }
-  reading_.grid[static_cast<std::size_t>(next_cell_)] = cell;
-  cell_offsets_.push_back(run_start_);
-  if (++next_cell_ == MapCells) phase_ = Phase::AfterLastNumber;
+}
+
+void MapScanner::EndOfDataMark(int cell, std::uint64_t offset) {
+  AddFinding(offset, cell, "a Ctrl-Z ends the data: this cell and every later cell read as 0");
+}
+
+void MapScanner::DataEnded(int cell, std::uint64_t offset) {
+  AddFinding(offset, cell, "the data ends: this cell and every later cell read as 0");
+}
+
+void MapScanner::DataNotRead(std::uint64_t offset, bool after_last_cell) {
+  data_ignored_ = true;
+  if (after_last_cell)
+    AddFinding(offset, NoCell, "data after the 1920th number, which the editor never reads");
 }
 
 void MapScanner::AddFinding(std::uint64_t offset, int cell, std::string message) {
@@ -209,7 +133,7 @@ void MapScanner::AddFinding(std::uint64_t offset, int cell, std::string message)
 void MapScanner::CheckGoFields() {
   std::vector<int> go_cells;
   for (std::size_t i = 0; i < reading_.grid.size(); ++i)
-    if (reading_.grid[i] == editor::GoFieldType) go_cells.push_back(static_cast<int>(i));
+    if (reading_.grid[i] == mapgrid::GoFieldType) go_cells.push_back(static_cast<int>(i));
   if (go_cells.empty()) reading_.findings.push_back({std::nullopt, NoCell, "no GO field (type 6)"});
   for (std::size_t k = 1; k < go_cells.size(); ++k)
     AddFinding(cell_offsets_[static_cast<std::size_t>(go_cells[k])], go_cells[k],
@@ -235,15 +159,13 @@ void MapScanner::CheckLayout() {
 }
 
 MapReading MapScanner::Finish() {
-  if (phase_ == Phase::Numbers && in_run_) EndRun();
-  if (phase_ == Phase::Numbers)
-    AddFinding(offset_, next_cell_, "the data ends: this cell and every later cell read as 0");
-  reading_.lossless = phase_ != Phase::Stopped && !data_ignored_ && !beyond_16_bits_;
+  reader_.Finish();
+  reading_.lossless = !stopped_ && !data_ignored_ && !beyond_16_bits_;
   const std::string expected = MapFileText(reading_.grid);
-  reading_.editor_form = offset_ == expected.size() && head_ == expected;
+  reading_.editor_form = size_ == expected.size() && head_ == expected;
   CheckGoFields();
   // Only a file whose 1920 numbers all read as written can be judged by its layout.
-  if (phase_ == Phase::AfterLastNumber && reading_.lossless && !reading_.editor_form) CheckLayout();
+  if (reader_.CellsRead() == MapCells && reading_.lossless && !reading_.editor_form) CheckLayout();
   std::stable_sort(reading_.findings.begin(), reading_.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (!a.offset || !b.offset) return a.offset.has_value() && !b.offset;
@@ -259,7 +181,7 @@ MapReading ReadMapBytes(std::string_view bytes) {
 }
 
 std::optional<MapReading> ReadMapFile(const std::string& path, std::string& error) {
-  const platform::StdioFile file = platform::OpenStdioFile(path, "rb");
+  const hostio::StdioFile file = hostio::OpenStdioFile(path, "rb");
   if (!file) {
     error = path + ": " + std::strerror(errno);
     return std::nullopt;

@@ -1,8 +1,8 @@
-// Reading a map file exactly as the editor's reader does, and telling where
-// and why the file departs from what the editor writes.
+// Reading a map file with the editor's own reader (mapformat/map_file.h), and
+// telling where and why the file departs from what the editor writes.
 //
-// The grid equals what mapfiles::LoadMapFile puts into MapGrid for the same
-// bytes (a unit test holds the two together); the findings say where the
+// The grid is what the editor's load puts into MapGrid for the same bytes;
+// the findings say where the
 // reading stopped and why, which values the editor would not place, where the
 // GO field rule is broken, what lies after the 1920th number, and where the
 // layout differs from the editor's one-line form. Called by every zebmap
@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "mapformat/map_file.h"
+#include "mapgrid/map_grid.h"
 
 namespace zebmap {
 
@@ -30,7 +31,7 @@ struct Finding {
 };
 
 struct MapReading {
-  editor::Grid grid{};
+  mapgrid::Grid grid{};
   // In the order of their offsets; those about the whole map last.
   std::vector<Finding> findings;
   // The file is byte for byte what the editor's writer makes of `grid`.
@@ -41,8 +42,9 @@ struct MapReading {
   bool lossless = false;
 };
 
-// Reads the bytes of a map file, fed in pieces of any size.
-class MapScanner {
+// Reads the bytes of a map file, fed in pieces of any size, and turns what
+// the reader meets into findings.
+class MapScanner : private mapformat::ReadingSink {
  public:
   MapScanner();
   void Feed(std::string_view bytes);
@@ -50,22 +52,20 @@ class MapScanner {
   MapReading Finish();
 
  private:
-  void TakeByte(std::uint8_t c);
-  void StartRun(std::uint8_t c);
-  void EndRun();
+  void NumberRead(int cell, const mapformat::Run& run) override;
+  void RunRefused(int cell, const mapformat::Run& run) override;
+  void EndOfDataMark(int cell, std::uint64_t offset) override;
+  void DataEnded(int cell, std::uint64_t offset) override;
+  void DataNotRead(std::uint64_t offset, bool after_last_cell) override;
+
   void AddFinding(std::uint64_t offset, int cell, std::string message);
   void CheckGoFields();
   void CheckLayout();
 
-  enum class Phase { Numbers, AfterLastNumber, AfterEndOfData, Stopped };
-  Phase phase_ = Phase::Numbers;
   MapReading reading_;
-  std::uint64_t offset_ = 0;
-  int next_cell_ = 0;
-  bool in_run_ = false;
-  std::uint64_t run_start_ = 0;
-  std::uint64_t run_length_ = 0;
-  std::string run_;  // its first characters, enough to judge it
+  mapformat::MapReader reader_;
+  std::uint64_t size_ = 0;
+  bool stopped_ = false;
   bool data_ignored_ = false;
   bool beyond_16_bits_ = false;
   std::vector<std::uint64_t> cell_offsets_;  // where each cell's number starts
@@ -79,7 +79,7 @@ std::optional<MapReading> ReadMapFile(const std::string& path, std::string& erro
 
 // The bytes the editor's writer makes of a grid: each cell in decimal, then
 // one blank.
-std::string MapFileText(const editor::Grid& grid);
+using mapformat::MapFileText;
 
 // "cell N (row R, column C)"
 std::string CellName(int cell);

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
-#include "platform/drive.h"
 #include "platform/host_system.h"
 
 namespace zebmap {
@@ -18,23 +17,9 @@ namespace {
 
 constexpr char DriveRoot[] = "c:\\";
 
-// Puts drive C on a folder for as long as it lives, then back where it was.
-class DriveOnFolder {
- public:
-  explicit DriveOnFolder(const fs::path& folder) : before_(platform::DriveFolder()) {
-    platform::SetDriveFolder(Utf8Of(folder));
-  }
-  ~DriveOnFolder() { platform::SetDriveFolder(before_); }
-  DriveOnFolder(const DriveOnFolder&) = delete;
-  DriveOnFolder& operator=(const DriveOnFolder&) = delete;
-
- private:
-  std::string before_;
-};
-
 }  // namespace
 
-bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string& error) {
+bool WriteMapFile(const std::string& path, const mapgrid::Grid& grid, std::string& error) {
   std::error_code status;
   const fs::path target = fs::absolute(PathOf(path), status).lexically_normal();
   const fs::path folder = target.parent_path();
@@ -48,9 +33,7 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
     error = path + ": a file name with characters DOS cannot show";
     return false;
   }
-  DriveOnFolder drive(folder);
-  const std::string dos_path = DriveRoot + *dos_name;
-  const auto resolved = platform::ResolveDosPath(dos_path);
+  const auto resolved = platform::ResolveDosPathOn(Utf8Of(folder), DriveRoot + *dos_name);
   if (!resolved) {
     error = path +
             ": a name DOS does not accept (none of \" * + , / : ; < = > ? [ ] |, no control "
@@ -68,8 +51,9 @@ bool WriteMapFile(const std::string& path, const editor::Grid& grid, std::string
     error = path + ": another file in its folder has the same name but for case";
     return false;
   }
-  if (!mapfiles::WriteMapFile(dos_path, grid)) {
-    error = path + ": could not be written (no access, a read-only file or a full disk)";
+  mapformat::WriteFailure failure;
+  if (!mapformat::WriteMapFile(platform::HostFileName{*resolved}, grid, &failure)) {
+    error = path + ": could not be written: " + failure.reason;
     return false;
   }
   return true;

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "mapfiles/map_file.h"
+#include "mapformat/map_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
-#include "tests/mapfiles/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using namespace hosts;
 using testing_support::FolderEntries;
 using testing_support::GridOf;
 using testing_support::MapText;
@@ -153,7 +154,7 @@ std::string WholeMap() {
 
 TEST(BrowserDrive, AnUploadIsTakenOnlyWhenTheMapReaderReadsAWholeMapFromIt) {
   TempDrive drive;
-  const MapCellReader reader{mapfiles::MapCellsRead, editor::MapCells};
+  const MapCellReader reader{mapformat::MapCellsRead, editor::MapCells};
   const std::string whole = WholeMap();
   std::string random(4000, '\0');
   std::mt19937 bytes(20240601);

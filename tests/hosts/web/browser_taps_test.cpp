@@ -11,9 +11,9 @@
 
 namespace {
 
-using platform::BrowserKeyboard;
-using platform::KeysForTap;
-using platform::TapLayout;
+using hosts::BrowserKeyboard;
+using hosts::KeysForTap;
+using hosts::TapLayout;
 
 // The editor's screen: the map's 64 x 30 cells of 10 pixels, the strip's
 // numbers from row 410 and its icons down to row 441.

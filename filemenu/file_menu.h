@@ -1,0 +1,28 @@
+// The Esc menu: new map, save under a typed name, load from the list, load the
+// autosave, quit with the exit screen. Its texts stand on the prompt line
+// below the map area; positions are screen pixels.
+#pragma once
+
+#include <string>
+
+namespace filemenu {
+
+// "c:\zeb\zeb\eigene\auto.map": written by every quit, loaded by A.
+extern const std::string AutosavePath;
+
+// Shows the menu prompt, reads one key into LastKey and carries out its
+// command; any other key is left in LastKey for the main loop. Returns with
+// LastKey holding the last key read; Q ends the process instead.
+void FileMenu();
+// Writes 59 blanks over the prompt line's texts at (150, 325).
+void ClearPromptLine();
+// The quit command's first step: MapGrid into the autosave, after the map
+// auto.map held, when it is another, has been kept as autoalt.map. False
+// (with a line on standard error) when either could not be written; auto.map
+// is then as it was.
+bool SaveAutosave();
+// Registered as the host's close handler: the autosave, as on quitting; when
+// it fails the process ends with exit code 1.
+void AutosaveOnClose();
+
+}  // namespace filemenu

@@ -1,0 +1,156 @@
+#include "startup/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "hostio/screen_dump_format.h"
+#include "hostio/whole_number.h"
+
+namespace startup {
+namespace {
+
+constexpr int MaxScale = 16;
+
+// Takes an option's value into the options; false with `error` set.
+using TakeValue = bool (*)(std::string_view value, Options& options, std::string& error);
+
+struct OptionInfo {
+  std::string_view name;
+  std::string_view alias;  // a second name, or empty
+  // Options with a value take it here; flags have none and are set by `flag`.
+  TakeValue take_value;
+  bool Options::*flag;
+};
+
+bool TakeDriveC(std::string_view value, Options& options, std::string& error) {
+  if (value.empty()) {
+    error = "--drive-c needs a folder";
+    return false;
+  }
+  options.drive_c = value;
+  return true;
+}
+
+bool TakeScale(std::string_view value, Options& options, std::string& error) {
+  if (hostio::ParseWholeNumber(value, options.scale) && options.scale >= 1 &&
+      options.scale <= MaxScale)
+    return true;
+  error = "--scale needs a whole number from 1 to " + std::to_string(MaxScale) + ", not '" +
+          std::string(value) + "'";
+  return false;
+}
+
+bool TakeSeed(std::string_view value, Options& options, std::string& error) {
+  std::uint32_t seed = 0;
+  if (!hostio::ParseWholeNumber(value, seed)) {
+    error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
+    return false;
+  }
+  options.seed = seed;
+  return true;
+}
+
+bool TakeKeys(std::string_view value, Options& options, std::string&) {
+  options.keys_file = std::string(value);
+  return true;
+}
+
+bool TakeDumpScreen(std::string_view value, Options& options, std::string& error) {
+  if (hostio::ScreenDumpFormatOf(std::string(value)) == hostio::ScreenDumpFormat::None) {
+    error = "--dump-screen needs a file ending in .pgm or .png, not '" + std::string(value) + "'";
+    return false;
+  }
+  options.dump_screen = value;
+  return true;
+}
+
+bool TakeDumpText(std::string_view value, Options& options, std::string&) {
+  options.dump_text = value;
+  return true;
+}
+
+constexpr std::array<OptionInfo, 10> OptionTable = {{
+    {"--drive-c", "", TakeDriveC, nullptr},
+    {"--scale", "", TakeScale, nullptr},
+    {"--seed", "", TakeSeed, nullptr},
+    {"--keys", "", TakeKeys, nullptr},
+    {"--dump-screen", "", TakeDumpScreen, nullptr},
+    {"--dump-text", "", TakeDumpText, nullptr},
+    {"--fullscreen", "", nullptr, &Options::fullscreen},
+    {"--headless", "", nullptr, &Options::headless},
+    {"--help", "-h", nullptr, &Options::help},
+    {"--version", "", nullptr, &Options::version},
+}};
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& info : OptionTable)
+    if (name == info.name || (!info.alias.empty() && name == info.alias)) return &info;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::optional<std::string_view> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const OptionInfo* info = FindOption(arg);
+    if (!info) {
+      error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+      return std::nullopt;
+    }
+    if (info->flag) {
+      if (inline_value) {
+        error = "option " + std::string(arg) + " takes no value";
+        return std::nullopt;
+      }
+      options.*(info->flag) = true;
+      continue;
+    }
+    if (!inline_value && i + 1 >= argc) {
+      error = "option " + std::string(arg) + " needs a value";
+      return std::nullopt;
+    }
+    const std::string_view value = inline_value ? *inline_value : argv[++i];
+    if (!info->take_value(value, options, error)) return std::nullopt;
+  }
+  if (options.keys_file && !options.headless) {
+    error = "--keys works only with --headless";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {
+  const std::string drive_line =
+      drive_problem.empty() ? "Drive C is now: " + drive.folder + " (" + OriginName(drive) + ")\n"
+                            : "Drive C cannot be used: " + drive_problem + "\n";
+  return "Usage: zeb-editor [OPTION]...\n"
+         "The level editor for the maps of the DOS game ZEB.\n"
+         "\n"
+         "  --drive-c DIR       folder that stands for DOS drive C (maps in zeb/zeb/eigene)\n"
+         "  --scale N           window scale factor 1.." +
+         std::to_string(MaxScale) +
+         " (default: the largest that fits)\n"
+         "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+         "  --seed N            seed the picture generator with N instead of the clock\n"
+         "  --headless          run without a window, keys from a key script\n"
+         "  --keys FILE         the key script of --headless ('-' for standard input)\n"
+         "  --dump-screen FILE  write the graphics screen at the end (.pgm or .png)\n"
+         "  --dump-text FILE    write the text screen at the end as UTF-8 lines\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n" +
+         drive_line +
+         "\n"
+         "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line,\n"
+         "key script or drive folder, or the drive in use, 3 the key script ran out,\n"
+         "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n";
+}
+
+}  // namespace startup

@@ -1,0 +1,150 @@
+#include "startup/emulator_drive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/host_system.h"
+
+namespace startup {
+namespace {
+
+namespace fs = std::filesystem;
+namespace host_system = platform::host_system;
+using platform::SameIgnoringCase;
+
+// A configuration is a few kilobytes; anything past this is not read.
+constexpr std::size_t LongestConfig = 1 << 20;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// The words of a DOS command line; a double-quoted word may hold blanks.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      const auto end = line.find('"', i + 1);
+      word = line.substr(i + 1, end == std::string_view::npos ? end : end - i - 1);
+      i = end == std::string_view::npos ? line.size() : end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+bool IsDriveC(std::string_view word) {
+  return SameIgnoringCase(word, "c") || SameIgnoringCase(word, "c:");
+}
+
+std::optional<std::string> HostFolder(std::string path, const std::string& home) {
+  if (path == "~" || path.starts_with("~/")) {
+    if (home.empty()) return std::nullopt;
+    path = home + path.substr(1);
+  }
+  if (!host_system::IsAbsoluteHostPath(path)) return std::nullopt;
+  return path;
+}
+
+// The mount line's effect on drive C: a folder, "unmounted" (empty), or none
+// for a line about something else.
+std::optional<std::string> MountOfLine(std::string_view line, const std::string& home) {
+  std::vector<std::string> words = Words(line);
+  if (words.empty()) return std::nullopt;
+  std::string_view command = words[0];
+  if (command.starts_with('@')) command.remove_prefix(1);
+  if (!SameIgnoringCase(command, "mount") || words.size() < 3) return std::nullopt;
+  if (SameIgnoringCase(words[1], "-u")) {
+    if (IsDriveC(words[2])) return std::string();
+    return std::nullopt;
+  }
+  if (!IsDriveC(words[1])) return std::nullopt;
+  return HostFolder(words[2], home).value_or("");
+}
+
+std::string ReadConfig(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text(LongestConfig, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return text;
+}
+
+// zeb\zeb under the folder, the names in any case.
+bool HoldsGameFolder(const fs::path& folder) {
+  const auto child = [](const fs::path& parent) -> std::optional<fs::path> {
+    std::error_code error;
+    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
+      if (SameIgnoringCase(host_system::Utf8Of(it->path().filename()), "zeb") &&
+          it->is_directory(error))
+        return it->path();
+    return std::nullopt;
+  };
+  const auto first = child(folder);
+  return first && child(*first);
+}
+
+std::vector<fs::path> ConfigFilesNewestFirst(const std::string& home) {
+  std::vector<std::pair<fs::file_time_type, fs::path>> found;
+  for (const fs::path& folder : host_system::EmulatorConfigFolders(home)) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      if (it->path().extension() != ".conf" || !it->is_regular_file(error)) continue;
+      const auto time = fs::last_write_time(it->path(), error);
+      if (!error) found.emplace_back(time, it->path());
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<fs::path> files;
+  for (const auto& [time, file] : found) files.push_back(file);
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::string> MountedDriveC(std::string_view config, const std::string& home) {
+  std::optional<std::string> drive;
+  bool in_autoexec = false;
+  while (!config.empty()) {
+    const auto end = config.find('\n');
+    const std::string_view line = Trimmed(config.substr(0, end));
+    config.remove_prefix(end == std::string_view::npos ? config.size() : end + 1);
+    if (line.starts_with('[')) {
+      const auto close = line.find(']');
+      in_autoexec = close != std::string_view::npos &&
+                    SameIgnoringCase(Trimmed(line.substr(1, close - 1)), "autoexec");
+      continue;
+    }
+    if (!in_autoexec || line.starts_with('#')) continue;
+    if (auto mount = MountOfLine(line, home)) drive = std::move(mount);
+  }
+  if (drive && drive->empty()) return std::nullopt;
+  return drive;
+}
+
+std::optional<EmulatorDrive> FindEmulatorDrive() {
+  const std::string home = host_system::HomeFolder();
+  for (const fs::path& file : ConfigFilesNewestFirst(home)) {
+    // A folder that is missing or no folder holds no game folder either.
+    const auto folder = MountedDriveC(ReadConfig(file), home);
+    if (folder && HoldsGameFolder(host_system::PathOf(*folder)))
+      return EmulatorDrive{*folder, host_system::Utf8Of(file)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace startup

@@ -1,0 +1,70 @@
+#include "startup/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using startup::Options;
+using startup::ParseCommandLine;
+
+std::optional<Options> Parse(std::vector<const char*> args, std::string& error) {
+  args.insert(args.begin(), "zeb-editor");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLine, TakesEveryOption) {
+  std::string error;
+  const auto o = Parse({"--drive-c", "/tmp/c", "--scale=3", "--fullscreen", "--seed", "42",
+                        "--headless", "--keys", "-", "--dump-screen", "s.PNG", "--dump-text=t.txt"},
+                       error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->drive_c, "/tmp/c");
+  EXPECT_EQ(o->scale, 3);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->keys_file, "-");
+  EXPECT_EQ(o->dump_screen, "s.PNG");
+  EXPECT_EQ(o->dump_text, "t.txt");
+}
+
+TEST(CommandLine, DefaultsWithoutOptions) {
+  std::string error;
+  const auto o = Parse({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->scale, 0);
+  EXPECT_FALSE(o->seed);
+}
+
+TEST(CommandLine, RejectsBadOptionsWithOneLine) {
+  const std::vector<std::vector<const char*>> bad = {{"--bogus"},
+                                                     {"--scale"},
+                                                     {"--scale", "0"},
+                                                     {"--scale", "2x"},
+                                                     {"--seed", "-1"},
+                                                     {"--seed", "4294967296"},
+                                                     {"--dump-screen", "a.bmp"},
+                                                     {"--keys", "k.txt"},
+                                                     {"--headless=yes"},
+                                                     {"--drive-c="},
+                                                     {"positional"}};
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {
+  const startup::DriveChoice drive{"/home/u/zeb", startup::DriveOrigin::Environment, ""};
+  EXPECT_NE(startup::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
+            std::string::npos);
+  EXPECT_NE(startup::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
+            std::string::npos);
+}
+
+}  // namespace
