@@ -70,13 +70,13 @@
   const folderAgainButton = document.getElementById("folder-again");
   const folderLeaveButton = document.getElementById("folder-leave");
 
-  // The module's code, fetched and compiled as the page starts, while the
-  // page waits for the drive's lock and its scripts run; every run of the
-  // editor (Start again too) makes its instance of it. Where the server does
-  // not say application/wasm, the bytes are compiled once they are in.
+  // The module's code, fetched and compiled from the page's start (the
+  // page's head begins it) while its scripts load and it waits for the
+  // drive's lock; every run of the editor (Start again too) makes its
+  // instance of it. Where the server does not say application/wasm, the
+  // bytes are compiled once they are in.
   const ModuleCode = "zeb-editor.wasm";
-  const compiledCode = (typeof WebAssembly.compileStreaming === "function"
-    ? WebAssembly.compileStreaming(fetch(ModuleCode)) : Promise.reject(new Error("no streaming")))
+  const compiledCode = (window.zebModuleCode || Promise.reject(new Error("not begun")))
     .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
 
