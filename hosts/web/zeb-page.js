@@ -162,7 +162,8 @@
     } else {
       const above = Math.ceil(messagesHeight(areaW, MessageFontAbove));
       scale = scaleIn(areaW, areaH - above);
-      const byHeight = scaleIn(Infinity, areaH);
+      // As large as the height allows, the width no limit.
+      const byHeight = scaleIn(ScreenWidth * 100, areaH);
       const sideWidth = Math.max(LeastSideWidth, areaW - (ScreenWidth * byHeight) / ratio);
       const sideScale = scaleIn(areaW - sideWidth, areaH);
       if (sideScale > scale && messagesHeight(sideWidth, MessageFontBeside) <= areaH) {
