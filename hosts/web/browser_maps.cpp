@@ -24,9 +24,6 @@ namespace {
 
 std::vector<std::uint8_t> upload_bytes;
 
-// The palette strip's last row: its icons end there (editor/screen_layout.h).
-constexpr int PaletteStripBottom = 441;
-
 // The editor stands in its main loop's key wait, where the arrows move the
 // cursor and Space places: its screen is the graphics one and the prompt
 // line is empty (the F dialogue, the file menu, the name of a save and the
@@ -94,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_tap_keys(int x, int y) {
   if (!AtMainKeyWait()) return lines.c_str();
   const hosts::TapLayout layout{editor::CellSize,       editor::MapColumns,
                                 editor::MapRows,        editor::PaletteIconLeft,
-                                editor::PaletteNumberY, PaletteStripBottom};
+                                editor::PaletteNumberY, editor::PaletteIconBottom};
   for (const auto& key : hosts::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
     lines.append(key.code).append("\t").append(key.key).append("\n");
   return lines.c_str();
