@@ -56,7 +56,7 @@ cmake -S "$top" -B "$host_tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WINDO
   fail "building zeb-icons for this machine failed; see $out/host-tools.log"
 }
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DZEB_WINDOWS_PREFIX="$prefix" -DZEB_HOST_ICONS="$host_tools/tools/zeb-icons" \
+  -DZEB_WINDOWS_PREFIX="$prefix" -DZEB_ICONS="$host_tools/tools/zeb-icons" \
   -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_TESTS=ON \
   > "$out/configure.log" 2>&1 || {
   tail -n 30 "$out/configure.log" >&2

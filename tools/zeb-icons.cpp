@@ -18,6 +18,10 @@
 // colour numbers row after row separated by commas, for an array that the
 // window host compiles in and gives the window as its icon.
 //
+// zeb-icons --maskable SIZE FILE.png: the same icon for a web app's launcher,
+// which may cut it to any shape that holds the centred circle of 80 % of
+// SIZE: the picture fits the square inside that circle, on black.
+//
 // zeb-icons --scene FILE.map: the map whose top-left cells are the scene, in
 // the form the editor saves, for drawing it with other tools (zebmap render).
 //
@@ -121,12 +125,17 @@ void DrawScene() {
   editor::DrawGridLines();
 }
 
-// The icon's pixels from the drawn scene: the whole scene where it can be
-// drawn at scale 2 or more, else its centre cell.
-std::vector<std::uint8_t> IconPixels(int size) {
+// The side of the square inside the maskable icon's safe circle, whose
+// diameter is 80 % of the icon's: 0.8 / sqrt(2) of the icon's side.
+constexpr int SafeSquarePercent = 56;
+
+// The icon's pixels from the drawn scene, fitted into a centred square of
+// side `fit`: the whole scene where it can be drawn at scale 2 or more, else
+// its centre cell.
+std::vector<std::uint8_t> IconPixels(int size, int fit) {
   Area area = DrawnPart(CellsArea(0, SceneCells));
-  if (ScaleToFit(area, size) < 2) area = DrawnPart(CellsArea(SceneCells / 2, 1));
-  const int scale = ScaleToFit(area, size);
+  if (ScaleToFit(area, fit) < 2) area = DrawnPart(CellsArea(SceneCells / 2, 1));
+  const int scale = std::max(1, ScaleToFit(area, fit));
   const int left = (size - area.width * scale) / 2;
   const int top = (size - area.height * scale) / 2;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
@@ -150,7 +159,7 @@ void PutLittleEndian(std::string& bytes, std::uint32_t value, int count) {
 // blue, green, red, alpha from the bottom row up, all opaque, then the
 // transparency mask of one bit a pixel, rows padded to 4 bytes, all clear.
 std::string IconPicture(int size) {
-  const std::vector<std::uint8_t> pixels = IconPixels(size);
+  const std::vector<std::uint8_t> pixels = IconPixels(size, size);
   const auto side = static_cast<std::uint32_t>(size);
   const std::uint32_t mask_row = (side + 31) / 32 * 4;
   std::string bytes;
@@ -202,7 +211,7 @@ bool WriteIco(const char* file) {
 
 // The icon's colour numbers as the elements of a C++ array, 32 a line.
 bool WritePixels(const char* file, int size) {
-  const std::vector<std::uint8_t> pixels = IconPixels(size);
+  const std::vector<std::uint8_t> pixels = IconPixels(size, size);
   std::ofstream out(file, std::ios::binary);
   for (std::size_t i = 0; i < pixels.size(); ++i)
     out << static_cast<int>(pixels[i]) << (i % 32 == 31 ? ",\n" : ",");
@@ -231,15 +240,17 @@ int main(int argc, char** argv) {
   } else if (argc == 4 && command == "--pixels" && ParseSize(argv[2], size)) {
     DrawScene();
     written = WritePixels(file, size);
-  } else if (argc == 3 && ParseSize(command, size)) {
+  } else if ((argc == 3 && ParseSize(command, size)) ||
+             (argc == 4 && command == "--maskable" && ParseSize(argv[2], size))) {
     DrawScene();
     std::string error;
-    if (hostio::WritePalettePng(file, size, size, IconPixels(size), error)) return 0;
+    const int fit = argc == 4 ? size * SafeSquarePercent / 100 : size;
+    if (hostio::WritePalettePng(file, size, size, IconPixels(size, fit), error)) return 0;
     std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
     return 2;
   } else {
     std::fprintf(stderr,
-                 "usage: zeb-icons SIZE FILE.png | zeb-icons --ico FILE.ico | "
+                 "usage: zeb-icons [--maskable] SIZE FILE.png | zeb-icons --ico FILE.ico | "
                  "zeb-icons --pixels SIZE FILE.inc | zeb-icons --scene FILE.map (SIZE %d..%d)\n",
                  SmallestSize, LargestSize);
     return 2;

@@ -3,7 +3,9 @@
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // offers the map files of its maps folder for download and upload, and
 // ends the editor as closing its window would when the page is left;
-// has the page kept for use with no network (zeb-sw.js). Drive C is the
+// has the page kept for use with no network (zeb-sw.js). Where there is no
+// keyboard, on-screen keys and taps on the canvas give the keys a PC
+// keyboard would (body[data-keys] shown or hidden). Drive C is the
 // browser's storage, or the player's own folder (zeb-folder.js); the page
 // always says which. body[data-drive] is browser or folder,
 // body[data-folder-writing] is set while a file goes into the folder.
@@ -19,17 +21,56 @@
   // zeb_key_down's answers (hosts/web/browser_keys.h).
   const KeyIgnored = 0;
   const KeyShared = 2;
+  // A held arrow repeats as a PC keyboard's key does: after half a second,
+  // 10.9 times a second.
+  const RepeatDelayMs = 500;
+  const RepeatEveryMs = 92;
+  // The messages' box has room for a message of this many characters (the
+  // longest the page says, a long file's name and why it was refused), at
+  // least two lines, and takes at most this many lines of the room the
+  // canvas leaves.
+  const MessageChars = 440;
+  // The lines of the note of the editor's end, below a message.
+  const EndedLines = 2;
+  // The messages' font size above the canvas and at its left (CSS pixels),
+  // as zeb-page.css has them, and their line height.
+  const MessageFontAbove = 14;
+  const MessageFontBeside = 12;
+  const LineSpacing = 1.4;
+  const LeastMessageLines = 2;
+  const MostMessageLines = 12;
+  // The messages' box at the canvas's left is at least this wide (CSS
+  // pixels); its padding, left and right.
+  const LeastSideWidth = 200;
+  const MessagesPadding = 24;
+  const SampleText = "the save dialogue takes no \" \" in a name: typed there, this makes";
+  // What the player chose for the on-screen keys: "shown" or "hidden".
+  const KeysKey = "zeb-editor-keys";
+  // The typing field holds this one character, so that the device's
+  // keyboard always has something to delete.
+  const TypingRest = " ";
   // The Web Lock held by the page whose editor uses the drive.
   const DriveLock = "zeb-editor-drive";
   // Drive C in the browser's storage (hosts/web/browser_drive.h).
   const BrowserDrive = "/drive_c";
+  // The editor's screen in pixels.
+  const ScreenWidth = 640;
+  const ScreenHeight = 480;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
   const stage = document.getElementById("stage");
   const header = document.querySelector("header");
   const mapList = document.getElementById("map-list");
+  const messages = document.getElementById("messages");
+  const hint = document.getElementById("hint");
+  const keptNote = document.getElementById("kept-note");
   const downloadButton = document.getElementById("download");
+  const downloadAllButton = document.getElementById("download-all");
+  const keysToggle = document.getElementById("keys-toggle");
+  const keysPanel = document.getElementById("keys");
+  const typing = document.getElementById("typing");
+  const typeKey = document.getElementById("type-key");
   const uploadButton = document.getElementById("upload");
   const uploadFile = document.getElementById("upload-file");
   const status = document.getElementById("status");
@@ -39,6 +80,16 @@
   const folderOpenButton = document.getElementById("folder-open");
   const folderAgainButton = document.getElementById("folder-again");
   const folderLeaveButton = document.getElementById("folder-leave");
+
+  // The module's code, fetched and compiled from the page's start (the
+  // page's head begins it) while its scripts load and it waits for the
+  // drive's lock; every run of the editor (Start again too) makes its
+  // instance of it. Where the server does not say application/wasm, the
+  // bytes are compiled once they are in.
+  const ModuleCode = "zeb-editor.wasm";
+  const compiledCode = (window.zebModuleCode || Promise.reject(new Error("not begun")))
+    .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
@@ -72,23 +123,93 @@
     }
   }
 
-  // The canvas at the largest whole scale that fits the viewport below the
-  // controls (in full screen: the screen), in device pixels, so that every
-  // screen pixel is a sharp square; at scale 1 where even that does not fit,
-  // and the page scrolls. The controls' height depends only on the viewport
-  // (zeb-page.css), so the scale does too.
+  // The canvas as large as the room below the controls (and beside or above
+  // the on-screen keys) allows, with the messages' box above it or, where
+  // that gives a larger canvas, at its left: a whole number of device
+  // pixels per screen pixel where that is at least 2, so that every screen
+  // pixel is a sharp square, else the largest size that fits (in full
+  // screen: the screen). Sized for the editor's 640 x 480 screen, which the
+  // exit screen's 640 x 400 keeps, so that the canvas never moves; the
+  // messages' box has room for a message of MessageChars characters and the
+  // hint and the note, and takes the room the canvas leaves, so that
+  // messages are read whole and nothing of the page scrolls.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
-    const below = full ? 0 : Math.ceil(header.getBoundingClientRect().height);
-    const areaW = Math.floor((full ? stage.clientWidth : window.innerWidth) * ratio);
-    const areaH = Math.floor(Math.max(0, (full ? stage.clientHeight : window.innerHeight) - below)
-      * ratio);
-    const scale = editor && editor.calledRun
-      ? editor._zeb_picture_scale(areaW, areaH, canvas.width, canvas.height)
-      : 1;
-    canvas.style.width = `${(canvas.width * scale) / ratio}px`;
-    canvas.style.height = `${(canvas.height * scale) / ratio}px`;
+    const keysShown = !keysPanel.hidden && !full;
+    const viewW = full ? stage.clientWidth : document.documentElement.clientWidth;
+    const viewH = full ? stage.clientHeight : window.innerHeight;
+    const side = keysShown && viewW > viewH;
+    document.body.toggleAttribute("data-keys-side", side);
+    const controls = full ? 0 : header.getBoundingClientRect().height;
+    keysPanel.style.top = side ? `${controls}px` : "";
+    const keysBox = keysShown ? keysPanel.getBoundingClientRect() : { width: 0, height: 0 };
+    const areaW = Math.max(0, viewW - (side ? keysBox.width : 0));
+    const areaH = Math.max(0, viewH - controls - (keysShown && !side ? keysBox.height : 0));
+    // Device pixels per screen pixel in a room of CSS pixels.
+    const scaleIn = (w, h) => {
+      const deviceW = Math.floor(Math.max(0, w) * ratio);
+      const deviceH = Math.floor(Math.max(0, h) * ratio);
+      const fit = Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight);
+      const whole = editor && editor.calledRun
+        ? editor._zeb_picture_scale(deviceW, deviceH, ScreenWidth, ScreenHeight) : Math.floor(fit);
+      return whole >= 2 ? whole : fit;
+    };
+    let scale;
+    let left = 0;  // the messages' box's width at the canvas's left; 0: above it
+    if (full) {
+      scale = scaleIn(areaW, areaH);
+    } else {
+      const above = Math.ceil(messagesHeight(areaW, MessageFontAbove));
+      scale = scaleIn(areaW, areaH - above);
+      // As large as the height allows, the width no limit.
+      const byHeight = scaleIn(ScreenWidth * 100, areaH);
+      const sideWidth = Math.max(LeastSideWidth, areaW - (ScreenWidth * byHeight) / ratio);
+      const sideScale = scaleIn(areaW - sideWidth, areaH);
+      if (sideScale > scale && messagesHeight(sideWidth, MessageFontBeside) <= areaH) {
+        scale = sideScale;
+        left = areaW - (Math.floor(ScreenWidth * scale) / ratio);
+      }
+    }
+    const width = Math.floor(ScreenWidth * scale) / ratio;
+    const height = Math.floor(ScreenHeight * scale) / ratio;
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${Math.floor(canvas.height * scale) / ratio}px`;
+    document.body.toggleAttribute("data-messages-side", left > 0);
+    stage.style.marginRight = side ? `${keysBox.width}px` : "";
+    stage.style.marginLeft = left > 0 ? `${left}px` : "";
+    stage.style.height = full ? "" : `${left > 0 ? areaH : height}px`;
+    messages.style.marginRight = left > 0 ? "" : stage.style.marginRight;
+    messages.style.top = left > 0 ? `${controls}px` : "";
+    messages.style.width = left > 0 ? `${left}px` : "";
+    const line = MessageFontAbove * LineSpacing;
+    messages.style.height = full ? "" : `${left > 0 ? areaH
+      : Math.max(messagesHeight(areaW, MessageFontAbove),
+        Math.min(areaH - height, MostMessageLines * line))}px`;
+  }
+
+  // The height the messages' box needs at this width and font size: a
+  // message of MessageChars characters (at least LeastMessageLines lines)
+  // and the note of the editor's end, or the hint and the note on the maps
+  // kept, whichever is higher. A text takes the lines that its width fills,
+  // and one more for the words that do not fill a line.
+  let measure = null;
+  function messagesHeight(boxWidth, size) {
+    measure = measure || document.createElement("canvas").getContext("2d");
+    const width = Math.max(1, boxWidth - MessagesPadding);
+    const font = getComputedStyle(status).fontFamily;
+    const linesOf = (text, textSize) => {
+      measure.font = `${textSize}px ${font}`;
+      return Math.ceil(measure.measureText(text).width / width) + 1;
+    };
+    const sample = SampleText.repeat(Math.ceil(MessageChars / SampleText.length))
+      .slice(0, MessageChars);
+    const message = (Math.max(LeastMessageLines, linesOf(sample, size)) + EndedLines)
+      * size * LineSpacing;
+    const noteSize = size - 2;
+    const notes = (linesOf(hint.innerText, size) * size + linesOf(keptNote.innerText, noteSize)
+      * noteSize) * LineSpacing;
+    return Math.max(message, notes);
   }
 
   function setCanvasSize(width, height) {
@@ -153,6 +274,12 @@
     status.textContent = after ? `${status.textContent} ${text}` : text;
     status.classList.toggle("trouble", trouble || after);
     if (trouble) troubleAt = keyEvents;
+    showingMessage();
+  }
+
+  // The hint and the note give way to what the status and the end say.
+  function showingMessage() {
+    messages.classList.toggle("told", status.textContent !== "" || !endedNote.hidden);
   }
 
   // The map files as the load list shows them. Only between two keys: the
@@ -166,6 +293,7 @@
       return new Option(name, path, false, path === chosen);
     }));
     downloadButton.disabled = lines.length === 0;
+    downloadAllButton.disabled = lines.length === 0;
   }
 
   function driveStored(reading, ok, message) {
@@ -186,19 +314,51 @@
     canvas.focus();
   }
 
+  // Every map of the maps folder (as the map list has them) in one zip
+  // archive, stored byte for byte.
+  function downloadAll() {
+    if (editor === null || !editor.FS) return;
+    const files = [...mapList.options].map((option) => ({ name: option.text,
+      bytes: editor.FS.readFile(option.value),
+      date: new Date(editor.FS.stat(option.value).mtime) }));
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([ZebZip.zipOf(files)], { type: "application/zip" }));
+    link.download = "zeb-maps.zip";
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    canvas.focus();
+  }
+
   // An uploaded file goes into the maps folder only when it has a map name
   // the drive takes and the editor's map reader reads a whole map from it
   // (hosts/web/browser_maps.cpp); a map it would replace is replaced only
   // when the user says so. Anything else leaves the maps folder as it was.
   async function upload() {
-    const file = uploadFile.files[0];
+    const files = [...uploadFile.files];
     uploadFile.value = "";
-    if (!file || !running()) return;
+    const told = [];
+    let trouble = false;
+    for (const file of files) {
+      if (!running()) break;
+      const answer = await uploadOne(file);
+      if (answer === null) continue;
+      told.push(answer.text);
+      trouble = trouble || answer.trouble;
+    }
+    if (told.length === 0) return;
+    say(told.join(" "), trouble);
+    refreshMapList();
+    canvas.focus();
+  }
+
+  // One uploaded file: what the page says of it (null: nothing), and
+  // whether that is trouble.
+  async function uploadOne(file) {
     // A file larger than any map is not even read.
     let bytes = null;
     if (file.size <= editor._zeb_upload_limit()) {
       bytes = new Uint8Array(await file.arrayBuffer());
-      if (!running()) return;
+      if (!running()) return null;
       const buffer = editor._zeb_upload_buffer(bytes.length);  // may grow the memory
       editor.HEAPU8.set(bytes, buffer);
     }
@@ -206,41 +366,145 @@
     const answer = editor.UTF8ToString(callWithStrings(editor._zeb_check_upload, [file.name],
       [size])).split("\t");
     const verdict = answer[0];
-    if (verdict === "refused") {
-      say(`${file.name} was not uploaded: ${answer[1]}.`, true);
-      return;
-    }
+    if (verdict === "refused")
+      return { text: `${file.name} was not uploaded: ${answer[1]}.`, trouble: true };
     const name = answer[1];
     const path = answer[2];
     if (verdict === "replaces"
-      && !window.confirm(`Replace the map ${name} in the maps folder with ${file.name}?`)) {
-      say(`${file.name} was not uploaded: ${name} stays as it was.`);
-      canvas.focus();
-      return;
-    }
+      && !window.confirm(`Replace the map ${name} in the maps folder with ${file.name}?`))
+      return { text: `${file.name} was not uploaded: ${name} stays as it was.`, trouble: false };
     try {
       editor.FS.writeFile(path, bytes);
     } catch (error) {
-      say(`${file.name} could not be put into the maps folder (${error.message || error}).`, true);
-      return;
+      return { text: `${file.name} could not be put into the maps folder`
+        + ` (${error.message || error}).`, trouble: true };
     }
-    say(verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
-      : `${name} is in the maps folder.`);
     editor.zebSyncDrive();
     if (usingFolder) folder.sync();
-    refreshMapList();
-    canvas.focus();
+    const text = verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
+      : `${name} is in the maps folder.`;
+    return { text, trouble: false };
+  }
+
+  // A key for the editor as a keyboard event names it (KeyboardEvent.code
+  // and .key): the page's keyboard, the on-screen keys, the device's
+  // keyboard and taps all go this one way into the editor's key queue.
+  function sendKey(code, key, ctrl = false, alt = false) {
+    if (!running()) return KeyIgnored;
+    const action = callWithStrings(editor._zeb_key_down, [code, key],
+      [ctrl ? 1 : 0, alt ? 1 : 0]);
+    if (action === KeyIgnored) return action;
+    keyEvents += 1;
+    document.body.dataset.keyEvents = String(keyEvents);
+    setState("busy");
+    return action;
   }
 
   function onKeyDown(event) {
     if (!running() || event.isComposing) return;
-    const action = callWithStrings(editor._zeb_key_down, [event.code, event.key],
-      [event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
-    if (action === KeyIgnored) return;
-    if (action !== KeyShared) event.preventDefault();
-    keyEvents += 1;
-    document.body.dataset.keyEvents = String(keyEvents);
-    setState("busy");
+    const action = sendKey(event.code, event.key, event.ctrlKey, event.altKey);
+    if (action !== KeyIgnored && action !== KeyShared) event.preventDefault();
+  }
+
+  // An on-screen key: pressed as the finger goes down, and an arrow repeats
+  // while it is held. The focus stays where it is (the canvas, or the typing
+  // field with the device's keyboard open).
+  let held = null;  // the key held: { button, timer }
+  function release() {
+    if (held === null) return;
+    clearTimeout(held.timer);
+    held.button.classList.remove("held");
+    held = null;
+  }
+  function pressScreenKey(event) {
+    const button = event.target.closest(".key");
+    if (!button || !button.dataset.code) return;
+    event.preventDefault();
+    release();
+    sendKey(button.dataset.code, button.dataset.key);
+    if (!("repeat" in button.dataset)) return;
+    button.setPointerCapture(event.pointerId);
+    button.classList.add("held");
+    const repeat = () => {
+      sendKey(button.dataset.code, button.dataset.key);
+      held.timer = setTimeout(repeat, RepeatEveryMs);
+    };
+    held = { button, timer: setTimeout(repeat, RepeatDelayMs) };
+  }
+  // A key chosen with the keyboard's own Enter or Space (no pointer).
+  function clickScreenKey(event) {
+    const button = event.target.closest(".key");
+    if (button && button.dataset.code && event.detail === 0)
+      sendKey(button.dataset.code, button.dataset.key);
+  }
+
+  // What the device's keyboard types into the typing field goes in as typed
+  // keys: each character added, a Backspace for each one taken away (words
+  // that its suggestions change included). Keys with a name of their own
+  // (Enter) come as key events.
+  let typed = TypingRest;
+  let composing = false;
+  function restTyping() {
+    typing.value = TypingRest;
+    typed = TypingRest;
+  }
+  function onTyping() {
+    const now = typing.value;
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) same += 1;
+    for (let i = same; i < typed.length; i += 1) sendKey("Backspace", "Backspace");
+    for (const c of now.slice(same)) sendKey("", c);
+    typed = now;
+    if (!composing) restTyping();
+  }
+  function openTyping() {
+    restTyping();
+    typing.focus();
+  }
+
+  // A tap on the canvas (a finger or a pen; a mouse only focuses it) where
+  // the editor waits for a key: the keys that take the cursor to the field,
+  // or choose the palette's field type (browser_taps.h).
+  function onTap(event) {
+    if (event.pointerType === "mouse" || !running()
+      || document.body.dataset.editor !== "waiting") return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+    const lines = editor.UTF8ToString(editor._zeb_tap_keys(x, y)).split("\n");
+    for (const line of lines.filter((l) => l)) {
+      const tab = line.indexOf("\t");
+      sendKey(line.slice(0, tab), line.slice(tab + 1));
+    }
+  }
+
+  function showKeys(shown) {
+    keysPanel.hidden = !shown;
+    keysToggle.setAttribute("aria-pressed", String(shown));
+    document.body.dataset.keys = shown ? "shown" : "hidden";
+    fitCanvas();
+  }
+  function toggleKeys() {
+    const shown = keysPanel.hidden;
+    try {
+      localStorage.setItem(KeysKey, shown ? "shown" : "hidden");
+    } catch (ignored) {
+      // Not kept for the next visit: the toggle still works now.
+    }
+    showKeys(shown);
+  }
+  // Shown at first where the primary pointer is coarse and there is no
+  // hovering pointer (a touch screen with no mouse or keyboard), else as the
+  // player chose last.
+  function keysAtStart() {
+    let chosen = null;
+    try {
+      chosen = localStorage.getItem(KeysKey);
+    } catch (ignored) {
+      chosen = null;
+    }
+    if (chosen === "shown" || chosen === "hidden") return chosen === "shown";
+    return window.matchMedia("(pointer: coarse) and (hover: none)").matches;
   }
 
   // Leaving the page ends the editor as closing its window does:
@@ -285,6 +549,7 @@
     setState("ended");
     endedNote.firstChild.textContent = `${text} `;
     endedNote.hidden = false;
+    showingMessage();
     uploadButton.disabled = true;
     restartButton.focus();
     if (endOfRun) endOfRun();
@@ -295,6 +560,7 @@
   function run() {
     ended = false;
     endedNote.hidden = true;
+    showingMessage();
     uploadButton.disabled = false;
     setState("loading");
     say("");
@@ -316,6 +582,12 @@
         startFolderSync: () => {
           if (usingFolder) folder.startSync();
         },
+      },
+      instantiateWasm: (imports, receive) => {
+        compiledCode.then((code) => WebAssembly.instantiate(code, imports))
+          .then((instance) => receive(instance))
+          .catch((error) => finish(`The editor could not start (${error.message || error}).`));
+        return {};
       },
       printErr: (line) => say(line, true, true),
       onExit: (code) => finish(code === 0 ? "The editor has ended."
@@ -445,6 +717,21 @@
   canvas.addEventListener("keydown", onKeyDown);
   canvas.addEventListener("pointerdown", () => canvas.focus());
   downloadButton.addEventListener("click", download);
+  downloadAllButton.addEventListener("click", downloadAll);
+  canvas.addEventListener("pointerup", onTap);
+  keysPanel.addEventListener("pointerdown", pressScreenKey);
+  keysPanel.addEventListener("click", clickScreenKey);
+  for (const end of ["pointerup", "pointercancel", "lostpointercapture"])
+    keysPanel.addEventListener(end, release);
+  typeKey.addEventListener("click", openTyping);
+  typing.addEventListener("keydown", onKeyDown);
+  typing.addEventListener("input", onTyping);
+  typing.addEventListener("compositionstart", () => { composing = true; });
+  typing.addEventListener("compositionend", () => {
+    composing = false;
+    onTyping();
+  });
+  keysToggle.addEventListener("click", toggleKeys);
   uploadButton.addEventListener("click", () => uploadFile.click());
   uploadFile.addEventListener("change", upload);
   restartButton.addEventListener("click", start);
@@ -454,6 +741,8 @@
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   new ResizeObserver(fitCanvas).observe(header);
+  new ResizeObserver(fitCanvas).observe(keysPanel);
+  showKeys(keysAtStart());
   // The service worker keeps the page's files, for use with no network
   // (zeb-sw.js); without one, the page needs the network each time.
   if (navigator.serviceWorker) {
