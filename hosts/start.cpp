@@ -1,7 +1,9 @@
-// The native start-up of zeb-editor: the command line, --help and --version,
-// the key script, the drive, the seed, the console mirror, and the host: the
-// headless one or the window (a build without the window host answers a
-// window's graphics start-up with "no graphics").
+// The native start-up of zeb-editor: the failure box where no terminal shows
+// standard error, the command line, --help and --version, the key script, the
+// drive (the map file's, when one is named), the map file to start with, the
+// seed, the console mirror, and the host: the headless one or the window
+// titled with the drive (a build without the window host answers a window's
+// graphics start-up with "no graphics").
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
