@@ -2,9 +2,10 @@
 # Cross-builds zeb-editor.exe and zebmap.exe for 64-bit Windows with Debian's
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
-# the DLLs they import that Windows does not have, README.txt and the
-# libraries' licenses. Installs what it needs and builds the Windows
-# libraries when they are not cached (scripts/windows-deps.sh).
+# the DLLs they import that Windows does not have, README.txt, the editor's
+# licence LICENSE.txt and the libraries' licenses. Installs what it needs and
+# builds the Windows libraries when they are not cached
+# (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
 #
@@ -115,6 +116,7 @@ add_dlls "$folder"
 check_imports "$folder"
 # README.txt with Windows' line ends whatever the checkout's are.
 sed 's/\r*$/\r/' "$top/packaging/windows/README.txt" > "$folder/README.txt"
+sed 's/\r*$/\r/' "$top/LICENSE" > "$folder/LICENSE.txt"
 # The licenses of what the programs hold or load; GoogleTest is only in the
 # unit tests.
 for license in "$prefix"/share/licenses/*/copyright; do

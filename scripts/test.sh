@@ -15,7 +15,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== formatting"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+bash scripts/check-format.sh
 
 for variant in release asan; do
   cmake --preset "$variant" -DZEB_WERROR=ON > /dev/null
