@@ -23,6 +23,8 @@ test_packages=(
   # The install and the Debian package: validators, the completions' host,
   # the package tools and lintian.
   desktop-file-utils appstream man-db bash-completion dpkg-dev debhelper lintian
+  # The release and the fresh machine: the chroot, and the CI workflow's check.
+  debootstrap python3-yaml
 )
 # The Windows cross build (scripts/build-windows.sh): mingw-w64, Wine to run
 # the programs, the tools that unpack and build Debian's source packages of
