@@ -68,6 +68,7 @@ bash "$top/scripts/release.sh" "$dist" > "$logs/release.log" 2>&1 || {
   tail -n 40 "$logs/release.log" >&2
   fail "scripts/release.sh failed; see $logs/release.log"
 }
+echo "fresh: the release made in $((SECONDS - started)) s"
 tarball=$dist/zeb-editor-$version.tar.gz
 windows_zip=$dist/zeb-editor-$version-windows.zip
 web_zip=$dist/zeb-editor-$version-web.zip
@@ -95,7 +96,7 @@ bash "$top/scripts/source-files.sh" | tr '\0' '\n' | sed "s|^|zeb-editor-$versio
   LC_ALL=C sort > "$work/source.list"
 diff "$work/source.list" "$work/tarball.list" > "$work/diff" ||
   fail "the tarball does not hold the source's files (- missing, + more): $(cat "$work/diff")"
-grep -q "^zeb-editor-$version/\.git" "$work/tarball.list" && fail "the tarball holds git's files"
+! grep -q "^zeb-editor-$version/\.git\(/\|$\)" "$work/tarball.list" || fail "the tarball holds git's files"
 if command -v git > /dev/null && git -C "$top" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
   ZEB_SOURCE_FILES_BY=find bash "$top/scripts/source-files.sh" | tr '\0' '\n' |
     sed "s|^|zeb-editor-$version/|" | LC_ALL=C sort > "$work/found.list"
