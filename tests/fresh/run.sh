@@ -149,7 +149,7 @@ codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$( { sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2> /dev/null
   sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' \
     /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2> /dev/null; } |
-  tr ' ' '\n' | grep -v security | head -n 1)
+  tr ' ' '\n' | grep -v security | head -n 1) || true
 [ -n "$mirror" ] || fail "found no Debian mirror in this machine's apt sources"
 cache=${ZEB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zeb-editor}/fresh
 key=$(printf '%s\n' "$codename" "$mirror" "$(debootstrap --version)" "$(sha256sum < "${BASH_SOURCE[0]}")" |
