@@ -3,15 +3,17 @@
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
 # the DLLs they import that Windows does not have, README.txt, the editor's
-# licence LICENSE.txt and the libraries' licenses. Installs what it needs and
-# builds the Windows libraries when they are not cached
+# licence LICENSE.txt and the libraries' licenses; and an installer of the
+# same files, BUILD_DIR/zeb-editor-setup.exe (NSIS). Installs what it needs
+# and builds the Windows libraries when they are not cached
 # (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
 #
 # BUILD_DIR is configured with the unit tests, so that `cmake --build
 # BUILD_DIR --target zeb_unit_tests` builds them for Wine.
-# Exit codes: 0 the zip is written, 1 a step failed (one line says which).
+# Exit codes: 0 the zip and the installer are written, 1 a step failed (one
+# line says which).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/windows}
@@ -127,3 +129,13 @@ rm -f "$out/zeb-editor-windows.zip.part"
 (cd "$stage" && zip -q -r -X "$out/zeb-editor-windows.zip.part" "${folder##*/}")
 mv "$out/zeb-editor-windows.zip.part" "$out/zeb-editor-windows.zip"
 echo "built $out/zeb-editor-windows.zip"
+
+# The installer of the same files (packaging/windows/zeb-editor.nsi).
+rm -f "$out/zeb-editor-setup.exe.part"
+makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DOUTFILE="$out/zeb-editor-setup.exe.part" \
+  "$top/packaging/windows/zeb-editor.nsi" > "$out/installer.log" 2>&1 || {
+  tail -n 20 "$out/installer.log" >&2
+  fail "makensis failed; see $out/installer.log"
+}
+mv "$out/zeb-editor-setup.exe.part" "$out/zeb-editor-setup.exe"
+echo "built $out/zeb-editor-setup.exe"

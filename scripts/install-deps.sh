@@ -28,10 +28,11 @@ test_packages=(
 )
 # The Windows cross build (scripts/build-windows.sh): mingw-w64, Wine to run
 # the programs, the tools that unpack and build Debian's source packages of
-# the libraries, GoogleTest's source, zip and unzip.
+# the libraries, GoogleTest's source, zip and unzip, and NSIS for the
+# installer.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-  dpkg-dev bzip2 xz-utils ninja-build autoconf automake libtool googletest zip unzip
+  dpkg-dev bzip2 xz-utils ninja-build autoconf automake libtool googletest zip unzip nsis
 )
 case "${1:-}" in
   "") packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;

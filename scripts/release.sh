@@ -5,10 +5,11 @@
 #   zeb-editor-VERSION.tar.gz          the source (scripts/source-tarball.sh)
 #   zeb-editor_VERSION_ARCH.deb        the Debian package (scripts/build-deb.sh)
 #   zeb-editor-VERSION-windows.zip     the Windows programs (scripts/build-windows.sh)
+#   zeb-editor-VERSION-setup.exe       their installer
 #   zeb-editor-VERSION-web.zip         the web page's files, ready to serve
 #                                      from any static server (scripts/build-web.sh)
 #   RELEASE-NOTES.md                   the newest section of CHANGELOG.md
-#   SHA256SUMS                         the checksums of the five above
+#   SHA256SUMS                         the checksums of the six above
 #
 #   bash scripts/release.sh [DIST_DIR]
 #
@@ -53,9 +54,10 @@ echo "== release $version: the Debian package"
 bash "$top/scripts/build-deb.sh" "$top/build/release-deb"
 cp "$top"/build/release-deb/*.deb "$dist/"
 
-echo "== release $version: the Windows zip"
+echo "== release $version: the Windows zip and installer"
 bash "$top/scripts/build-windows.sh" "$top/build/windows"
 cp "$top/build/windows/zeb-editor-windows.zip" "$dist/zeb-editor-$version-windows.zip"
+cp "$top/build/windows/zeb-editor-setup.exe" "$dist/zeb-editor-$version-setup.exe"
 
 echo "== release $version: the web page"
 web=${ZEB_WEB_BUILD_DIR:-$top/build-web}
@@ -73,6 +75,6 @@ done
 cp "$top/LICENSE" "$stage/zeb-editor-$version-web/LICENSE.txt"
 (cd "$stage" && zip -q -r -X "$dist/zeb-editor-$version-web.zip" "zeb-editor-$version-web")
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip RELEASE-NOTES.md > SHA256SUMS)
+(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip *.exe RELEASE-NOTES.md > SHA256SUMS)
 echo "== release $version in $dist:"
 (cd "$dist" && ls -l)

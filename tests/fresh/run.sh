@@ -3,8 +3,11 @@
 #
 #   1. scripts/release.sh makes every download into OUT_DIR/dist; their
 #      checksums hold; the source tarball holds exactly the source's files;
-#      the Windows zip and the web page's zip unpack and hold what they must,
-#      and the Windows programs run (under Wine, when the machine has it).
+#      the Windows zip and the web page's zip unpack and hold what they must;
+#      under Wine (when the machine has it) the zip's programs run, and the
+#      installer installs the same files silently, with the Start menu entry
+#      and the entry in the list of programs, whose programs run, and its
+#      uninstaller removes them all again.
 #   2. A minimal Debian of the machine's own release, made with debootstrap
 #      from the machine's own apt sources, gets the source tarball unpacked in
 #      /root (no .git, no git, no sudo, no UTF-8 locale, an environment of
@@ -71,15 +74,16 @@ bash "$top/scripts/release.sh" "$dist" > "$logs/release.log" 2>&1 || {
 echo "fresh: the release made in $((SECONDS - started)) s"
 tarball=$dist/zeb-editor-$version.tar.gz
 windows_zip=$dist/zeb-editor-$version-windows.zip
+installer=$dist/zeb-editor-$version-setup.exe
 web_zip=$dist/zeb-editor-$version-web.zip
 debs=("$dist"/zeb-editor_"$version"_*.deb)
-for file in "$tarball" "$windows_zip" "$web_zip" "${debs[0]}" "$dist/RELEASE-NOTES.md" "$dist/SHA256SUMS"; do
+for file in "$tarball" "$windows_zip" "$installer" "$web_zip" "${debs[0]}" "$dist/RELEASE-NOTES.md" "$dist/SHA256SUMS"; do
   [ -s "$file" ] || fail "the release lacks ${file##*/}"
 done
 [ "${#debs[@]}" -eq 1 ] || fail "the release holds ${#debs[@]} Debian packages"
-[ "$(ls "$dist" | wc -l)" -eq 6 ] || fail "the release holds other files: $(ls "$dist")"
+[ "$(ls "$dist" | wc -l)" -eq 7 ] || fail "the release holds other files: $(ls "$dist")"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the release"
-[ "$(wc -l < "$dist/SHA256SUMS")" -eq 5 ] || fail "SHA256SUMS does not name each download"
+[ "$(wc -l < "$dist/SHA256SUMS")" -eq 6 ] || fail "SHA256SUMS does not name each download"
 grep -qF "## [$version]" "$top/CHANGELOG.md" || fail "CHANGELOG.md has no section $version"
 
 # The tarball: one folder, exactly the source's files; listed by git and
@@ -117,11 +121,33 @@ if command -v wine > /dev/null; then
   export WINEPREFIX=$work/wine WINEDEBUG=-all
   said=$(wine "$windows/zebmap.exe" --version 2> /dev/null | tr -d '\r')
   [ "$said" = "zebmap $version" ] || fail "the zip's zebmap.exe --version says '$said'"
+  wine "$installer" /S '/D=C:\zeb-install' 2> /dev/null || fail "the installer ended with $?"
+  installed=$WINEPREFIX/drive_c/zeb-install
+  (cd "$windows" && find . -type f | LC_ALL=C sort) > "$work/zip.files"
+  (cd "$installed" && find . -type f ! -name uninstall.exe | LC_ALL=C sort) > "$work/installed.files"
+  diff "$work/zip.files" "$work/installed.files" > "$work/diff" ||
+    fail "the installer installs other files than the zip holds (- zip, + installed): $(cat "$work/diff")"
+  for file in $(cat "$work/zip.files"); do
+    cmp -s "$windows/$file" "$installed/$file" || fail "the installer's $file is not the zip's"
+  done
+  said=$(wine 'C:\zeb-install\zebmap.exe' --version 2> /dev/null | tr -d '\r')
+  [ "$said" = "zebmap $version" ] || fail "the installed zebmap.exe --version says '$said'"
+  uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\zeb-editor'
+  wine reg query "$uninstall_key" /v UninstallString 2> /dev/null | grep -qF 'C:\zeb-install\uninstall.exe' ||
+    fail "the installer adds no entry to the list of programs"
+  shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'ZEB Leveleditor.lnk')
+  [ -n "$shortcut" ] || fail "the installer adds no Start menu entry"
+  # _?= runs the uninstaller where it is, to its end; it then keeps itself.
+  wine 'C:\zeb-install\uninstall.exe' /S '_?=C:\zeb-install' 2> /dev/null || fail "the uninstaller ended with $?"
+  left=$(cd "$installed" && find . -mindepth 1 ! -name uninstall.exe)
+  [ -z "$left" ] || fail "the uninstaller leaves $left"
+  [ ! -e "$shortcut" ] || fail "the uninstaller leaves the Start menu entry"
+  ! wine reg query "$uninstall_key" > /dev/null 2>&1 || fail "the uninstaller leaves its entry in the list of programs"
   wineserver -k 2> /dev/null || true
   unset WINEPREFIX
-  echo "fresh: the Windows zip unpacks, and its zebmap.exe runs under Wine"
+  echo "fresh: the Windows zip unpacks and runs; the installer installs it, runs, and uninstalls"
 else
-  echo "fresh: the Windows zip unpacks (no Wine here to run it)"
+  echo "fresh: the Windows zip unpacks (no Wine here to run it or the installer)"
 fi
 
 # The web page's zip: the files its service worker keeps, each as the
@@ -195,7 +221,7 @@ inside=/root/zeb-editor-$version
 # machine, with nothing but PATH and HOME set, its output into NAME's log.
 in_machine() {
   local name=$1 command=$2 step_start=$SECONDS
-  echo "fresh: in the machine: $command (log: $logs/$name.log)"
+  echo "fresh: in the machine: ${command%%$'\n'*} (log: $logs/$name.log)"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root /bin/bash -c "cd $inside && $command" < /dev/null > "$logs/$name.log" 2>&1 || {
     tail -n 40 "$logs/$name.log" >&2
