@@ -12,7 +12,10 @@
 #      from the machine's own apt sources, gets the source tarball unpacked in
 #      /root (no .git, no git, no sudo, no UTF-8 locale, an environment of
 #      PATH and HOME alone, standard input closed, nothing but /proc mounted
-#      in it, no namespace of its own). In it, as a new player would:
+#      in it, no namespace of its own; of this machine it has the apt
+#      sources, the name server and the certificate authorities this
+#      machine adds to Debian's, which its network may need). In it, as a
+#      new player would:
 #        bash scripts/run.sh --version       the README's start command
 #        bash scripts/build-deb.sh           the README's first install command
 #        apt install ./build/deb/*.deb       (as root, so without sudo), and
@@ -211,7 +214,13 @@ find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name archives ! -name "$key" -e
 rm -rf "$out/machine"
 cp -a "$base/root" "$out/machine"
 root=$out/machine
+# The machine's network as it is here: its name server, and the certificate
+# authorities it trusts beyond Debian's (a proxy's, say), for the
+# ca-certificates package to take in when installed, and for npm.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+mkdir -p "$root/usr/local/share/ca-certificates"
+cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/" 2> /dev/null || true
+[ ! -f /etc/npmrc ] || cp /etc/npmrc "$root/etc/npmrc"
 find "$cache/archives" -name '*.deb' -exec ln -f {} "$root/var/cache/apt/archives/" \;
 mount -t proc proc "$root/proc" || echo "fresh: cannot mount /proc in the machine; what needs it fails"
 tar -C "$root/root" -xzf "$tarball"
