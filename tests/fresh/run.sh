@@ -33,8 +33,8 @@
 #
 # The bare Debian (debootstrap's minbase) is kept below
 # ${ZEB_CACHE_DIR:-~/.cache/zeb-editor}/fresh/KEY, KEY a hash of the release,
-# the mirror, debootstrap's version and this script, and made again when
-# older than a week; each run works on a copy of it, so every run starts from
+# the machine's apt sources, debootstrap's version and the recipe, and made
+# again when older than a week; each run works on a copy of it, so every run starts from
 # the same fresh machine. The Debian packages apt downloads in it are kept in
 # the cache too and linked into the next run's apt cache, so apt installs
 # from them instead of downloading them again (apt checks them as it would
@@ -181,8 +181,12 @@ mirror=$( { sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2
   tr ' ' '\n' | grep -v security | head -n 1) || true
 [ -n "$mirror" ] || fail "found no Debian mirror in this machine's apt sources"
 cache=${ZEB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zeb-editor}/fresh
-key=$(printf '%s\n' "$codename" "$mirror" "$(debootstrap --version)" "$(sha256sum < "${BASH_SOURCE[0]}")" |
-  sha256sum | cut -c1-16)
+# What the bare machine is made of; base_recipe names how it is made, and
+# changes with the lines that make it below.
+base_recipe="debootstrap minbase, the machine's apt sources copied, 1"
+key=$( { printf '%s\n' "$codename" "$mirror" "$(debootstrap --version)" "$base_recipe"
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2> /dev/null
+} | sha256sum | cut -c1-16)
 base=$cache/$key
 mkdir -p "$cache/archives"
 exec 9> "$cache/.lock"
