@@ -36,9 +36,10 @@ newest=$(sed -n 's/^## \[\([^]]*\)\] - [0-9-]*$/\1/p' "$top/CHANGELOG.md" | head
 [ "$newest" = "$version" ] ||
   fail "the newest release in CHANGELOG.md is '$newest', VERSION holds $version"
 
-rm -rf "$dist"
+# A release before this one in the folder goes; nothing else there is touched.
 mkdir -p "$dist"
 dist=$(cd "$dist" && pwd)
+rm -f "$dist"/zeb-editor[-_]* "$dist/RELEASE-NOTES.md" "$dist/SHA256SUMS"
 
 # The release notes: the newest release's section, less its heading.
 awk -v heading="## [$version]" '
