@@ -76,6 +76,6 @@ done
 cp "$top/LICENSE" "$stage/zeb-editor-$version-web/LICENSE.txt"
 (cd "$stage" && zip -q -r -X "$dist/zeb-editor-$version-web.zip" "zeb-editor-$version-web")
 
-(cd "$dist" && sha256sum -- *.tar.gz *.deb *.zip *.exe RELEASE-NOTES.md > SHA256SUMS)
+(cd "$dist" && sha256sum -- zeb-editor[-_]* RELEASE-NOTES.md > SHA256SUMS)
 echo "== release $version in $dist:"
 (cd "$dist" && ls -l)
