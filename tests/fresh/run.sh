@@ -230,13 +230,13 @@ mount -t proc proc "$root/proc" || echo "fresh: cannot mount /proc in the machin
 tar -C "$root/root" -xzf "$tarball"
 inside=/root/zeb-editor-$version
 
-# in_machine NAME COMMAND: runs COMMAND with bash in the source folder of the
-# machine, with nothing but PATH and HOME set, its output into NAME's log.
+# in_machine NAME COMMAND: runs COMMAND with bash -e in the source folder of
+# the machine, with nothing but PATH and HOME set, its output into NAME's log.
 in_machine() {
   local name=$1 command=$2 step_start=$SECONDS
   echo "fresh: in the machine: ${command%%$'\n'*} (log: $logs/$name.log)"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root /bin/bash -c "cd $inside && $command" < /dev/null > "$logs/$name.log" 2>&1 || {
+    HOME=/root /bin/bash -e -c "cd $inside && $command" < /dev/null > "$logs/$name.log" 2>&1 || {
     tail -n 40 "$logs/$name.log" >&2
     fail "in the fresh machine, '$command' failed; see $logs/$name.log"
   }
@@ -258,8 +258,7 @@ in_machine run 'bash scripts/run.sh --version'
   fail "scripts/run.sh --version ended '$(tail -n 1 "$logs/run.log")'"
 in_machine build-deb 'bash scripts/build-deb.sh'
 in_machine install 'apt install -y ./build/deb/*.deb'
-in_machine installed "set -e
-  [ \"\$(zeb-editor --version)\" = 'zeb-editor $version' ]
+in_machine installed "[ \"\$(zeb-editor --version)\" = 'zeb-editor $version' ]
   [ \"\$(zebmap --version)\" = 'zebmap $version' ]
   cd \"\$(mktemp -d)\" && mkdir -p try-drive && status=0
   zeb-editor --headless --keys $inside/tests/docs/keys/1-choose.keys --drive-c try-drive --seed 1 --dump-screen step1.png || status=\$?
