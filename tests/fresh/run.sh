@@ -273,4 +273,11 @@ else
   in_machine release-tests 'ctest --test-dir build/release --output-on-failure -j"$(nproc)"'
   in_machine packaging 'bash tests/packaging/packaging.sh build/release build/deb'
 fi
+# A machine that passed is of no more use (one that failed stays, to look
+# into); the downloads it kept are in the cache.
+keep_packages
+umount "$root/proc" 2> /dev/null || true
+rm -rf "$root"
+root=""
+trap cleanup EXIT
 echo "fresh: the release and the README's commands on a fresh $codename passed in $((SECONDS - started)) s"
