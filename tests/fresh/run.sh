@@ -215,7 +215,9 @@ fi
 # Other keys' machines are of another recipe or mirror.
 find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name archives ! -name "$key" -exec rm -rf {} +
 
-rm -rf "$out/machine"
+# A run that was killed may have left its /proc mounted.
+if mountpoint -q "$out/machine/proc" 2> /dev/null; then umount "$out/machine/proc"; fi
+rm -rf --one-file-system "$out/machine"
 cp -a "$base/root" "$out/machine"
 root=$out/machine
 # The machine's network as it is here: its name server, and the certificate
@@ -276,8 +278,8 @@ fi
 # A machine that passed is of no more use (one that failed stays, to look
 # into); the downloads it kept are in the cache.
 keep_packages
-umount "$root/proc" 2> /dev/null || true
-rm -rf "$root"
+umount "$root/proc"
+rm -rf --one-file-system "$root"
 root=""
 trap cleanup EXIT
 echo "fresh: the release and the README's commands on a fresh $codename passed in $((SECONDS - started)) s"
