@@ -185,7 +185,7 @@ cache=${ZEB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zeb-editor}/fresh
 # changes with the lines that make it below.
 base_recipe="debootstrap minbase, the machine's apt sources copied, 1"
 key=$( { printf '%s\n' "$codename" "$mirror" "$(debootstrap --version)" "$base_recipe"
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2> /dev/null
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2> /dev/null || true
 } | sha256sum | cut -c1-16)
 base=$cache/$key
 mkdir -p "$cache/archives"
