@@ -122,7 +122,7 @@ for file in zeb-editor.exe zebmap.exe SDL2.dll README.txt LICENSE.txt licenses/l
 done
 if command -v wine > /dev/null; then
   export WINEPREFIX=$work/wine WINEDEBUG=-all
-  said=$(wine "$windows/zebmap.exe" --version 2> /dev/null | tr -d '\r')
+  said=$(wine "$windows/zebmap.exe" --version 2> /dev/null | tr -d '\r') || true
   [ "$said" = "zebmap $version" ] || fail "the zip's zebmap.exe --version says '$said'"
   wine "$installer" /S '/D=C:\zeb-install' 2> /dev/null || fail "the installer ended with $?"
   installed=$WINEPREFIX/drive_c/zeb-install
@@ -133,12 +133,12 @@ if command -v wine > /dev/null; then
   for file in $(cat "$work/zip.files"); do
     cmp -s "$windows/$file" "$installed/$file" || fail "the installer's $file is not the zip's"
   done
-  said=$(wine 'C:\zeb-install\zebmap.exe' --version 2> /dev/null | tr -d '\r')
+  said=$(wine 'C:\zeb-install\zebmap.exe' --version 2> /dev/null | tr -d '\r') || true
   [ "$said" = "zebmap $version" ] || fail "the installed zebmap.exe --version says '$said'"
   uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\zeb-editor'
   wine reg query "$uninstall_key" /v UninstallString 2> /dev/null | grep -qF 'C:\zeb-install\uninstall.exe' ||
     fail "the installer adds no entry to the list of programs"
-  shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'ZEB Leveleditor.lnk')
+  shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'ZEB Leveleditor.lnk') || true
   [ -n "$shortcut" ] || fail "the installer adds no Start menu entry"
   # _?= runs the uninstaller where it is, to its end; it then keeps itself.
   wine 'C:\zeb-install\uninstall.exe' /S '_?=C:\zeb-install' 2> /dev/null || fail "the uninstaller ended with $?"
