@@ -9,6 +9,8 @@
 # README's start command (scripts/run.sh), and the fuzzers with clang, running
 # each for a bounded time (ZEB_FUZZ_SECONDS, default 20; fuzz/run.sh).
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh

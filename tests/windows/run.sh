@@ -23,6 +23,8 @@
 # Exit 77 (skipped) when the machine has no Wine or no mingw-w64, or, after
 # every other part passed, when the window part found no Xvfb.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 native=$(cd "$1" && pwd)
 build=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
