@@ -8,20 +8,6 @@
 
 namespace zebmap {
 
-namespace {
-
-struct CommandInfo {
-  Command command;
-  const char* name;
-  // The options it takes, each name once, "=" after those with a value.
-  std::vector<std::string_view> options;
-  std::size_t fewest_inputs;
-  std::size_t most_inputs;
-  bool needs_output;
-};
-
-constexpr std::size_t Unlimited = static_cast<std::size_t>(-1);
-
 const std::vector<CommandInfo>& Commands() {
   static const std::vector<CommandInfo> commands = {
       {Command::Render, "render", {"-o=", "--scale=", "--seed="}, 1, Unlimited, true},
@@ -38,6 +24,8 @@ const std::vector<CommandInfo>& Commands() {
   };
   return commands;
 }
+
+namespace {
 
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& info : Commands())
@@ -154,12 +142,6 @@ bool CheckCounts(const CommandInfo& info, const Invocation& invocation, std::str
 }
 
 }  // namespace
-
-std::string CommandName(Command command) {
-  for (const CommandInfo& info : Commands())
-    if (info.command == command) return info.name;
-  return "zebmap";
-}
 
 std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {

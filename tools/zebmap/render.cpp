@@ -25,7 +25,7 @@ void StartPictureGenerator(std::optional<std::uint32_t> seed) {
   editor::DrawFixedScreen();
 }
 
-void DrawMapArea(const editor::Grid& grid) {
+void DrawMapArea(const mapgrid::Grid& grid) {
   editor::ClearMapArea();
   editor::DrawRedrawnCells(grid);
   editor::DrawGridLines();
@@ -51,7 +51,7 @@ Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
   return picture;
 }
 
-Picture RenderMap(const editor::Grid& grid, std::optional<std::uint32_t> seed, int scale) {
+Picture RenderMap(const mapgrid::Grid& grid, std::optional<std::uint32_t> seed, int scale) {
   StartPictureGenerator(seed);
   DrawMapArea(grid);
   return FramebufferPicture(0, 0, MapAreaWidth, MapAreaHeight, scale);
