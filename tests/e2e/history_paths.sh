@@ -123,3 +123,32 @@ for t in 1 2 3; do
 done
 map_of '[1] + [0] * 1919' > "$work/run1"
 one_entry "three quits" autosave autoalt "$work/run1"
+
+# zebmap fmt and import -o replacing a map: its old content, under its file
+# name, with its folder as the drive folder.
+zebmap="$(dirname "$editor")/zebmap"
+rm -rf "$ZEB_HISTORY" "$work/z"
+mkdir "$work/z"
+{ cat "$work/two"; echo; } > "$work/z/LOOSE.map"
+cp "$work/z/LOOSE.map" "$work/loose"
+"$zebmap" fmt "$work/z/LOOSE.map" > /dev/null
+cmp -s "$work/z/LOOSE.map" "$work/two" || fail "zebmap fmt did not rewrite"
+z_entry() {
+  local list
+  list=$(entries)
+  [ "$(grep -c . <<< "$list")" -eq 1 ] || fail "$1: entries: ${list:-none}"
+  [[ $(basename "$list") =~ ^[0-9]{8}-[0-9]{6}\.[0-9]{3}_zebmap_$2\.map$ ]] || fail "$1: entry $list"
+  cmp -s "$list" "$3" || fail "$1: the entry is not the old map"
+  [ "$(cat "${list%.map}.drive")" = "$work/z" ] || fail "$1: drive folder $(cat "${list%.map}.drive")"
+}
+z_entry "zebmap fmt" LOOSE "$work/loose"
+"$zebmap" fmt "$work/z/LOOSE.map" > /dev/null
+z_entry "zebmap fmt of a formatted map" LOOSE "$work/loose"
+rm -rf "$ZEB_HISTORY"
+"$zebmap" export "$work/one" -o "$work/z/one.tmj"
+cp "$work/three" "$work/z/target.map"
+"$zebmap" import "$work/z/one.tmj" -o "$work/z/target.map" 2> /dev/null
+cmp -s "$work/z/target.map" "$work/one" || fail "zebmap import did not write"
+z_entry "zebmap import -o" target "$work/three"
+"$zebmap" import "$work/z/one.tmj" -o "$work/z/new.map" 2> /dev/null
+z_entry "zebmap import -o a new file" target "$work/three"
