@@ -27,7 +27,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/graph.h"
 
 namespace {
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   }
   DrawScene();
   std::string error;
-  if (!platform::WritePalettePng(argv[2], size, size, IconPixels(size), error)) {
+  if (!hostio::WritePalettePng(argv[2], size, size, IconPixels(size), error)) {
     std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
     return 2;
   }

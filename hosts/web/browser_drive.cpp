@@ -15,7 +15,7 @@
 #include "platform/drive.h"
 #include "platform/replacing_file.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 
 // Writes the file whole in one step (replacing_file.h).
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  ReplacingFile file(path);
+  platform::ReplacingFile file(path);
   file.Write(bytes);
   file.Commit();
 }
@@ -85,26 +85,28 @@ std::string DriveState(const std::string& folder) {
 
 std::vector<MapFileEntry> ListMapFiles() {
   std::vector<MapFileEntry> files;
-  SearchRecord record;
-  for (FindFirstMatch(std::string(MapsFolder) + std::string(MapPattern), ArchiveAttribute, record);
-       SearchError == SearchOk; FindNextMatch(record)) {
-    if (const auto path = ResolveDosPath(MapsFolder + record.RealName))
-      files.push_back({Cp437ToUtf8(record.RealName), *path});
+  platform::SearchRecord record;
+  for (platform::FindFirstMatch(std::string(platform::MapsFolder) + std::string(MapPattern),
+                                platform::ArchiveAttribute, record);
+       platform::SearchError == platform::SearchOk; platform::FindNextMatch(record)) {
+    if (const auto path = platform::ResolveDosPath(platform::MapsFolder + record.RealName))
+      files.push_back({platform::Cp437ToUtf8(record.RealName), *path});
   }
   return files;
 }
 
 UploadTarget UploadTargetFor(std::string_view utf8_name) {
-  const auto name = Utf8ToCp437(utf8_name);
+  const auto name = platform::Utf8ToCp437(utf8_name);
   if (!name) return Refused("its name has a character that DOS has no code for");
   const std::size_t dot = name->find('.');
   if (dot == std::string::npos || dot == 0 || dot > LongestBaseName ||
-      !SameIgnoringCase(std::string_view(*name).substr(dot + 1), MapExtension))
+      !platform::SameIgnoringCase(std::string_view(*name).substr(dot + 1), MapExtension))
     return Refused("a map's name is a DOS name of 1 to 8 characters and the extension .map");
   if (name->find('\\') != std::string::npos)
     return Refused("\"\\\" would lead into another folder");
-  const auto path = ResolveDosPath(MapsFolder + *name);
-  if (!path) return Refused(DosNameRefusal(*name).value_or("DOS takes no file of that name"));
+  const auto path = platform::ResolveDosPath(platform::MapsFolder + *name);
+  if (!path)
+    return Refused(platform::DosNameRefusal(*name).value_or("DOS takes no file of that name"));
   std::error_code error;
   const auto status = fs::status(*path, error);
   if (fs::is_directory(status)) return Refused("the maps folder has a folder of that name");
@@ -122,13 +124,13 @@ UploadTarget CheckUpload(std::string_view utf8_name, std::size_t size, std::stri
   if (size > LargestUpload)
     return Refused("it has " + std::to_string(size) + " bytes, more than the " +
                    std::to_string(LargestUpload) + " that a map file may have");
-  const auto check_path = ResolveDosPath(UploadCheckFile);
+  const auto check_path = platform::ResolveDosPath(UploadCheckFile);
   std::error_code error;
   if (!check_path) return Refused("it cannot be read here: the drive folder is missing");
   if (fs::exists(*check_path, error))
     return Refused("it cannot be read here: the drive holds a file " +
-                   Cp437ToUtf8(UploadCheckFile.substr(3)));
-  ReplacingFile check(*check_path);
+                   platform::Cp437ToUtf8(UploadCheckFile.substr(3)));
+  platform::ReplacingFile check(*check_path);
   if (!check.Write(bytes) || !check.Commit())
     return Refused("it cannot be read here: " + check.FailureReason());
   const std::size_t cells = reader.cells_read(std::string(UploadCheckFile));
@@ -143,7 +145,7 @@ UploadTarget CheckUpload(std::string_view utf8_name, std::size_t size, std::stri
 
 DriveFiles ReadDriveFiles() {
   DriveFiles files;
-  CollectFiles(DriveFolder(), files);
+  CollectFiles(platform::DriveFolder(), files);
   return files;
 }
 
@@ -171,4 +173,4 @@ void UndoDriveChange(const DriveFiles& before, const DriveFiles& after) {
   }
 }
 
-}  // namespace platform
+}  // namespace hosts

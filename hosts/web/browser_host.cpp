@@ -220,11 +220,11 @@ EM_JS(void, StartSyncingFolder, (), { Module.zebPage.startFolderSync(); });
 EM_JS(void, TellWaitingForKey, (int waiting), { Module.zebWaitingForKey = waiting !== 0; });
 // clang-format on
 
-namespace platform {
+namespace hosts {
 namespace {
 
 std::uint32_t Rgba(std::uint8_t colour) {
-  const std::uint32_t rgb = VgaColours[colour & 15];
+  const std::uint32_t rgb = platform::VgaColours[colour & 15];
   // Bytes R, G, B, A in memory, wasm being little-endian.
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
@@ -237,14 +237,14 @@ void ToRgba(const std::uint8_t* colours, std::size_t count, std::vector<std::uin
 class BrowserHost;
 BrowserHost* page_host = nullptr;
 
-class BrowserHost final : public Host {
+class BrowserHost final : public platform::Host {
  public:
   explicit BrowserHost(bool drive_kept) : drive_kept_(drive_kept) { page_host = this; }
   ~BrowserHost() override { page_host = nullptr; }
 
   bool OpenGraphics() override { return true; }
   void CloseGraphics() override {}
-  KeyPress WaitForKey() override;
+  platform::KeyPress WaitForKey() override;
   bool BreakPending() override { return break_pending_; }
   void Bell() override { RingBellOnPage(); }
   [[noreturn]] void EndProcess(int exit_code) override;
@@ -284,7 +284,7 @@ class BrowserHost final : public Host {
   std::vector<std::uint32_t> hidden_;
 };
 
-KeyPress BrowserHost::WaitForKey() {
+platform::KeyPress BrowserHost::WaitForKey() {
   struct InKeyWait {
     bool& flag;
     explicit InKeyWait(bool& f) : flag(f) {
@@ -296,7 +296,7 @@ KeyPress BrowserHost::WaitForKey() {
       TellWaitingForKey(0);
     }
   } in_key_wait(in_key_wait_);
-  if (next_drive_) SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
+  if (next_drive_) platform::SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
   for (;;) {
     if (break_pending_) {
       break_pending_ = false;
@@ -366,7 +366,7 @@ bool BrowserHost::LeavePage() {
   if (left_ || !in_key_wait_) return false;
   CloseWrite write{ReadDriveFiles(), {}};
   closing_ = true;
-  RunCloseHandler();
+  platform::RunCloseHandler();
   closing_ = false;
   write.after = ReadDriveFiles();
   left_ = std::move(write);
@@ -390,18 +390,18 @@ bool BrowserHost::ComeBack() {
 // between two keys, else at the next one.
 void BrowserHost::UseDrive(std::string folder) {
   if (in_key_wait_)
-    SetDriveFolder(folder);
+    platform::SetDriveFolder(folder);
   else
     next_drive_ = std::move(folder);
 }
 
 void BrowserHost::Present() {
-  if (GraphicsActive()) {
-    ToRgba(FrameBuffer(), ScreenWidth * ScreenHeight, shown_);
-    ShowPictureOnPage(shown_.data(), ScreenWidth, ScreenHeight);
+  if (platform::GraphicsActive()) {
+    ToRgba(platform::FrameBuffer(), platform::ScreenWidth * platform::ScreenHeight, shown_);
+    ShowPictureOnPage(shown_.data(), platform::ScreenWidth, platform::ScreenHeight);
     return;
   }
-  const TextScreen& screen = GetTextScreen();
+  const platform::TextScreen& screen = platform::GetTextScreen();
   RenderTextScreen(screen, true, text_image_);
   ToRgba(text_image_.data(), text_image_.size(), shown_);
   const bool blinking = HasBlinkingText(screen);
@@ -429,18 +429,18 @@ void BrowserHost::StartStore() {
 }  // namespace
 
 bool MountBrowserDrive() {
-  return MountDriveStorage(DriveFolder().c_str()) != 0;
+  return MountDriveStorage(platform::DriveFolder().c_str()) != 0;
 }
 
 void MountFolderDrive() {
   StartFolderOnPage();
 }
 
-std::unique_ptr<Host> MakeBrowserHost(bool drive_kept) {
+std::unique_ptr<platform::Host> MakeBrowserHost(bool drive_kept) {
   return std::make_unique<BrowserHost>(drive_kept);
 }
 
-}  // namespace platform
+}  // namespace hosts
 
 // What the page calls. Strings are UTF-8; returned strings stay valid until
 // the next call of the same function.
@@ -450,20 +450,20 @@ extern "C" {
 // the browser's own action), 2 taken with the browser's shortcut kept, 3
 // Alt+Enter, 4 Ctrl-Break.
 EMSCRIPTEN_KEEPALIVE int zeb_key_down(const char* code, const char* key, int ctrl, int alt) {
-  if (!platform::page_host) return 0;
-  return static_cast<int>(platform::page_host->OnKeyDown({code, key, ctrl != 0, alt != 0}));
+  if (!hosts::page_host) return 0;
+  return static_cast<int>(hosts::page_host->OnKeyDown({code, key, ctrl != 0, alt != 0}));
 }
 
 // The whole scale factor of a picture in an area, both in device pixels.
 EMSCRIPTEN_KEEPALIVE int zeb_picture_scale(int area_w, int area_h, int picture_w, int picture_h) {
-  return platform::LargestWholeScale(area_w, area_h, picture_w, picture_h);
+  return hosts::LargestWholeScale(area_w, area_h, picture_w, picture_h);
 }
 
 // The map files as the load list shows them: one "name<TAB>path" a line.
 EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
   static std::string lines;
   lines.clear();
-  for (const auto& file : platform::ListMapFiles()) lines += file.name + '\t' + file.path + '\n';
+  for (const auto& file : hosts::ListMapFiles()) lines += file.name + '\t' + file.path + '\n';
   return lines.c_str();
 }
 
@@ -471,22 +471,22 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
 // autosave (BrowserHost::LeavePage). When the close handler fails, the
 // runtime ends inside this call (the page hears of it through onExit).
 EMSCRIPTEN_KEEPALIVE int zeb_leave_page() {
-  return platform::page_host && platform::page_host->LeavePage() ? 1 : 0;
+  return hosts::page_host && hosts::page_host->LeavePage() ? 1 : 0;
 }
 
 // Drive C is this folder of the page's file system from now on: the
 // browser's storage (browser_drive.h) or the mirror of the player's folder.
 // Before the host is made (the start-up) it is taken at once.
 EMSCRIPTEN_KEEPALIVE void zeb_use_drive(const char* folder) {
-  if (platform::page_host)
-    platform::page_host->UseDrive(folder);
+  if (hosts::page_host)
+    hosts::page_host->UseDrive(folder);
   else
     platform::SetDriveFolder(folder);
 }
 
 // The page is shown again: 1 when the autosave of its leaving was undone.
 EMSCRIPTEN_KEEPALIVE int zeb_come_back() {
-  return platform::page_host && platform::page_host->ComeBack() ? 1 : 0;
+  return hosts::page_host && hosts::page_host->ComeBack() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -25,7 +25,7 @@ extern "C" {
 
 // The most bytes an uploaded map may have.
 EMSCRIPTEN_KEEPALIVE int zeb_upload_limit() {
-  return static_cast<int>(platform::LargestUpload);
+  return static_cast<int>(hosts::LargestUpload);
 }
 
 // Room for the bytes of an upload to check, up to zeb_upload_limit(): the
@@ -44,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
   const auto bytes = static_cast<std::size_t>(size);
   const std::string_view content(reinterpret_cast<const char*>(upload_bytes.data()),
                                  bytes <= upload_bytes.size() ? bytes : 0);
-  const platform::UploadTarget target = platform::CheckUpload(
+  const hosts::UploadTarget target = hosts::CheckUpload(
       name, bytes, content, {mapformat::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
   if (!target.refusal.empty())
     answer = "refused\t" + target.refusal;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "hosts/common/whole_number.h"
+#include "hostio/whole_number.h"
 #include "tools/zebmap/render.h"
 
 namespace zebmap {
@@ -39,14 +39,14 @@ bool TakeOption(std::string_view name, std::string_view value, Invocation& invoc
   if (name == "-o") {
     invocation.output = value;
   } else if (name == "--scale") {
-    if (!platform::ParseWholeNumber(value, invocation.scale) || invocation.scale < 1 ||
+    if (!hostio::ParseWholeNumber(value, invocation.scale) || invocation.scale < 1 ||
         invocation.scale > LargestScale) {
       error = "--scale needs a whole number from 1 to 16, not '" + std::string(value) + "'";
       return false;
     }
   } else if (name == "--seed") {
     std::uint32_t seed = 0;
-    if (!platform::ParseWholeNumber(value, seed)) {
+    if (!hostio::ParseWholeNumber(value, seed)) {
       error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
       return false;
     }

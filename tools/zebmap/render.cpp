@@ -5,7 +5,7 @@
 #include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/graph.h"
 #include "platform/random.h"
 
@@ -58,8 +58,8 @@ Picture RenderMap(const mapgrid::Grid& grid, std::optional<std::uint32_t> seed, 
 }
 
 bool WritePicture(const std::string& file, const Picture& picture, std::string& error) {
-  return platform::WritePalettePng(file, picture.width, picture.height, picture.pixels, error,
-                                   platform::FastestPngLevel);
+  return hostio::WritePalettePng(file, picture.width, picture.height, picture.pixels, error,
+                                 hostio::FastestPngLevel);
 }
 
 }  // namespace zebmap

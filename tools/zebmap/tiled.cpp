@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "editor/screen_layout.h"
-#include "hosts/common/stdio_file.h"
+#include "hostio/stdio_file.h"
 #include "platform/host_system.h"
 #include "platform/replacing_file.h"
 #include "tools/zebmap/map_reading.h"
@@ -71,7 +71,7 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
 }
 
 bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
-  const platform::StdioFile in = platform::OpenStdioFile(file, "rb");
+  const hostio::StdioFile in = hostio::OpenStdioFile(file, "rb");
   if (in) {
     char buffer[65536];
     std::size_t n;

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using namespace hosts;
 using testing_support::FolderEntries;
 using testing_support::GridOf;
 using testing_support::MapText;
