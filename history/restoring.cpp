@@ -87,9 +87,13 @@ int RestoreEntry(std::size_t number, const std::optional<std::string>& name) {
   const Entry& entry = entries[number - 1];
   std::string base = name.value_or(entry.name);
   if (const auto problem = RestoreNameProblem(base)) {
-    ReportError((name ? "cannot restore as \"" + base + "\": "
-                      : "entry " + std::to_string(number) + " needs a NAME to restore as: ") +
-                *problem);
+    if (name)
+      ReportError("cannot restore as \"" + base + "\": " + *problem);
+    else
+      ReportError("entry " + std::to_string(number) +
+                  (base.empty() ? " has no name" : " is named \"" + base + "\"") +
+                  ", which is no map name; give one: --restore " + std::to_string(number) +
+                  " NAME");
     return platform::ExitUsage;
   }
   if (platform::EndsWithIgnoringCase(base, MapExtension)) base.resize(base.size() - 4);

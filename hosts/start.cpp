@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "history/history.h"
+#include "history/restoring.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -104,6 +105,8 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   std::string history_problem;
   history::Use(history::SettingsFromEnvironment(history_problem));
   if (!history_problem.empty()) ReportError(history_problem);
+  if (options->history) std::exit(history::ListHistory());
+  if (options->restore) std::exit(history::RestoreEntry(*options->restore, options->restore_name));
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
   hosts::DumpRequest dumps{options->dump_screen, options->dump_text};
