@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view MapPattern = "*.map";
 constexpr std::string_view MapExtension = "map";
 constexpr std::size_t LongestBaseName = 8;
+// The codes the save dialogue takes into a name (S in the file menu): "0"
+// to "z"; it passes over every other key.
+constexpr unsigned char FirstSaveNameCode = 48;
+constexpr unsigned char LastSaveNameCode = 122;
 // The file in the drive folder through which the upload check reads.
 constexpr std::string_view UploadCheckFile = "c:\\zebupld.$$$";
 
@@ -43,6 +47,24 @@ UploadTarget Refused(std::string refusal) {
   UploadTarget target;
   target.refusal = std::move(refusal);
   return target;
+}
+
+bool SaveNameCode(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= FirstSaveNameCode && code <= LastSaveNameCode;
+}
+
+// Why the save dialogue could not have written this base name (code page
+// 437), with the name that typing it there makes; none when it could.
+std::optional<std::string> SaveNameRefusal(std::string_view base) {
+  const auto wrong = std::find_if_not(base.begin(), base.end(), SaveNameCode);
+  if (wrong == base.end()) return std::nullopt;
+  std::string typed;
+  std::copy_if(base.begin(), base.end(), std::back_inserter(typed), SaveNameCode);
+  const std::string refusal = "the save dialogue takes no \"" +
+                              platform::Cp437ToUtf8(std::string_view(&*wrong, 1)) + "\" in a name";
+  if (typed.empty()) return refusal + ", nor any other character of this one";
+  return refusal + ": typed there, this name makes " + typed + '.' + std::string(MapExtension);
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
@@ -107,6 +129,8 @@ UploadTarget UploadTargetFor(std::string_view utf8_name) {
   const auto path = platform::ResolveDosPath(platform::MapsFolder + *name);
   if (!path)
     return Refused(platform::DosNameRefusal(*name).value_or("DOS takes no file of that name"));
+  if (const auto refusal = SaveNameRefusal(std::string_view(*name).substr(0, dot)))
+    return Refused(*refusal);
   std::error_code error;
   const auto status = fs::status(*path, error);
   if (fs::is_directory(status)) return Refused("the maps folder has a folder of that name");
