@@ -5,6 +5,7 @@
 
 #include "mapformat/map_file.h"
 #include "platform/ascii_case.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
 #include "platform/process.h"
@@ -128,7 +129,9 @@ int RestoreEntry(std::size_t number, const std::optional<std::string>& name) {
                 file.FailureReason());
     return platform::ExitRestoreFailed;
   }
-  std::printf("restored entry %zu as %s (%s)\n", number, dos_path.c_str(), file.HostPath().c_str());
+  const std::string told = "restored entry " + std::to_string(number) + " as " +
+                           platform::Cp437ToUtf8(dos_path) + " (" + file.HostPath() + ")";
+  std::puts(told.c_str());
   return platform::ExitOk;
 }
 

@@ -74,13 +74,22 @@ same_as_off() {
   done
 }
 
-# Each script lets a map go, and with a history it is kept: the comparison
-# below compares something.
+# Each script lets a map go, and with a history that takes it, the map is
+# kept and the run is the run with the history off too, but for the line
+# that names where the map of a failed autosave went.
 export ZEB_HISTORY="$work/history"
+i=0
 for keys in "${scripts[@]}"; do
+  i=$((i + 1))
   rm -rf "$ZEB_HISTORY"
-  run_script "$work/kept" "$keys"
+  ZEB_HISTORY=off run_script "$work/off$i" "$keys"
+  run_script "$work/kept$i" "$keys"
   [ -n "$(find "$ZEB_HISTORY" -name '*.map')" ] || fail "script '$keys' kept nothing"
+  for f in rc out screen.pgm text maps; do
+    cmp -s "$work/off$i/$f" "$work/kept$i/$f" || fail "a working history: script $i: $f differs"
+  done
+  { grep -v '^zeb-editor: the map that could not be saved is kept as ' "$work/kept$i/err" || true; } |
+    cmp -s - "$work/off$i/err" || fail "a working history: script $i: $(cat "$work/kept$i/err")"
 done
 
 rm -rf "$work/history"

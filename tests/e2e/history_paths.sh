@@ -94,6 +94,28 @@ one_entry "the failed autosave" failed-autosave "" "$work/one"
   fail "the failed autosave told: $(cat "$work/err")"
 [ "$(grep -c . "$work/err")" -eq 2 ] || fail "the failed autosave told: $(cat "$work/err")"
 
+# A full drive: the autosave fails, the history elsewhere keeps the map.
+if unshare -m --propagation private true 2> /dev/null; then
+  fresh
+  export editor work maps place
+  export -f fail
+  unshare -m --propagation private bash -euo pipefail -c '
+    mount -t tmpfs -o size=64k tmpfs "$maps"
+    cat /dev/zero > "$maps/.filler" 2> /dev/null || true
+    set +e
+    "$editor" --headless --keys <(printf "%s" "$place<Esc>q<Enter>") --drive-c "$work/c" \
+      > /dev/null 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" -eq 1 ] || fail "the autosave on a full drive gave $rc"
+  '
+  one_entry "the autosave on a full drive" failed-autosave "" "$work/one"
+  grep -qx "zeb-editor: the map that could not be saved is kept as $(entries)" "$work/err" ||
+    fail "the full drive told: $(cat "$work/err")"
+else
+  skip "full drive: no mount namespace on this machine"
+fi
+
 # Nothing lost, nothing kept: N over the empty map, L and A over a map just
 # loaded, L given up with Esc, S under a new name or over the same content, a
 # quit over the same autoalt.map, Ctrl-Break over a saved map.
@@ -152,3 +174,4 @@ cmp -s "$work/z/target.map" "$work/one" || fail "zebmap import did not write"
 z_entry "zebmap import -o" target "$work/three"
 "$zebmap" import "$work/z/one.tmj" -o "$work/z/new.map" 2> /dev/null
 z_entry "zebmap import -o a new file" target "$work/three"
+end_of_cases
