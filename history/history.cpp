@@ -217,9 +217,8 @@ std::optional<std::string> Keep(std::string_view bytes, Reason reason, std::stri
     TellFailure(*failure);
     return std::nullopt;
   }
-  entries.insert(entries.begin(),
-                 *EntryOfFileName(folder, hs::Utf8Of(hs::PathOf(path).filename())));
-  Prune(entries, settings_in_use.keep);
+  // The new entry is the newest of all: of the others, one fewer stay.
+  Prune(entries, settings_in_use.keep - 1);
   return path;
 }
 
