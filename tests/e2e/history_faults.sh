@@ -98,6 +98,14 @@ same_as_off "a file in the way"
 rm "$work/history"
 mkfifo "$work/history"
 same_as_off "a FIFO in the way"
+# The start-up never looks at the history: a run that lets no map go says
+# nothing of a FIFO in its place, however the run ends.
+for keys in "" "MM<Down>" "<Esc>a<Esc>q<Enter>" "<Esc>n<Esc>n" "<Esc>a<Ctrl-Break>"; do
+  run_script "$work/untouched" "$keys"
+  if grep -qvx 'zeb-editor: the key script ran out' "$work/untouched/err"; then
+    fail "'$keys' with a FIFO as history: $(cat "$work/untouched/err")"
+  fi
+done
 rm "$work/history"
 echo x > "$work/file"
 ZEB_HISTORY="$work/file/history" same_as_off "below a file"
