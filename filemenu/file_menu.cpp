@@ -43,9 +43,6 @@ constexpr char SaveFailedMessage[] = "Fehler: Karte wurde nicht gespeichert!";
 // The typed name: its k-th character at (510 + 10k, 325).
 constexpr int NameCharX = 510;
 constexpr int NameCharStep = 10;
-constexpr std::size_t MaxNameLength = 6;
-constexpr std::uint8_t FirstNameCode = 48;  // "0"
-constexpr std::uint8_t LastNameCode = 122;  // "z"
 
 constexpr int MenuColour = platform::colours::LightRed;
 constexpr int NamePromptColour = platform::colours::Magenta;

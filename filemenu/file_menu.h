@@ -3,9 +3,17 @@
 // below the map area; positions are screen pixels.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace filemenu {
+
+// The save dialogue's name: up to six of the codes "0" (48) to "z" (122); it
+// passes over every other key. The web page's uploads take the same names.
+constexpr std::size_t MaxNameLength = 6;
+constexpr std::uint8_t FirstNameCode = 48;
+constexpr std::uint8_t LastNameCode = 122;
 
 // "c:\zeb\zeb\eigene\auto.map": written by every quit, loaded by A.
 extern const std::string AutosavePath;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/main_loop.h"
 #include "editor/palette.h"
+#include "editor/screen_layout.h"
 #include "filemenu/file_menu.h"
 #include "history/history.h"
 #include "history/restoring.h"
@@ -28,20 +28,15 @@ namespace {
 
 std::vector<std::uint8_t> upload_bytes;
 
-// The palette strip's last row: its icons end there (editor/palette.h).
-constexpr int PaletteStripBottom = 441;
-// The rows of the prompt line's text: the F dialogue, the file menu, the
-// name of a save and the load list (which keeps the menu's line) write there.
-constexpr int PromptLineRows = 10;
-
 // The editor stands in its main loop's key wait, where the arrows move the
 // cursor and Space places: its screen is the graphics one and the prompt
-// line is empty. (After a failed save the line keeps its message until the
-// next menu, and taps wait for that.)
+// line is empty (the F dialogue, the file menu, the name of a save and the
+// load list, which keeps the menu's line, write there). After a failed save
+// the line keeps its message until the next menu, and taps wait for that.
 bool AtMainKeyWait() {
   if (!platform::GraphicsActive()) return false;
   const std::uint8_t* frame = platform::FrameBuffer();
-  for (int y = editor::PromptLineY; y < editor::PromptLineY + PromptLineRows; ++y)
+  for (int y = editor::PromptLineY; y <= editor::PromptLineBottom; ++y)
     for (int x = 0; x < platform::ScreenWidth; ++x)
       if (frame[y * platform::ScreenWidth + x] != 0) return false;
   return true;
@@ -100,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_tap_keys(int x, int y) {
   if (!AtMainKeyWait()) return lines.c_str();
   const hosts::TapLayout layout{editor::CellSize,       editor::MapColumns,
                                 editor::MapRows,        editor::PaletteIconLeft,
-                                editor::PaletteNumberY, PaletteStripBottom};
+                                editor::PaletteNumberY, editor::PaletteIconBottom};
   for (const auto& key : hosts::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
     lines.append(key.code).append("\t").append(key.key).append("\n");
   return lines.c_str();

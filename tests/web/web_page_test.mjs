@@ -573,7 +573,7 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
       [1280, 800, 1, false, 0],
       [700, 500, 1, false, 0],
       [390, 844, 3, true, 0],
-      [844, 390, 3, true, 0],
+      [844, 390, 3, true, 2],
       [820, 1180, 2, true, 2],
     ];
     const longName = `${"a-file-name-far-too-long-for-the-drive-".repeat(8)}of-the-editor.txt`;
@@ -607,7 +607,8 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
       check((first.keys !== null) === touch, `${where0}: on-screen keys shown: ${first.keys}`);
       const perPixel = (first.box.width * ratio) / Width;
       if (whole > 0) {
-        check(Math.abs(perPixel - whole) < 1e-6, `${where0}: ${perPixel} device pixels a pixel`);
+        // (Layout rounds CSS pixels to 1/64.)
+        check(Math.abs(perPixel - whole) < 0.01, `${where0}: ${perPixel} device pixels a pixel`);
       } else {
         check(perPixel < 2, `${where0}: ${perPixel} device pixels a pixel, fewer than 2`);
         const v = first.viewport;
