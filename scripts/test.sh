@@ -11,6 +11,8 @@
 # the CI workflow's check, a release (scripts/release.sh) and the README's
 # commands on a fresh Debian made for the purpose (tests/fresh/run.sh).
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
