@@ -1,8 +1,8 @@
 // zeb-editor's entry: the platform's start (the command line, the drive, the
-// host), then the file menu registered for Esc and the autosave for a close,
-// the map named on the command line read, then the editor, which shows that
-// map after its start-up and never returns. The web page is built from it
-// too.
+// host), then the file menu registered for Esc, the autosave for a close and
+// the map history for Ctrl-Break, the map named on the command line read,
+// then the editor, which shows that map after its start-up and never
+// returns. The web page is built from it too.
 #include "editor/main_loop.h"
 #include "filemenu/editor_map.h"
 #include "filemenu/file_menu.h"
@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   platform::StartPlatform(argc, argv);
   platform::SetCloseHandler(filemenu::AutosaveOnClose);
+  platform::SetBreakHandler(filemenu::KeepOnBreak);
   editor::SetFileMenu(filemenu::FileMenu);
   filemenu::ReadStartMap();
   editor::RunEditor(filemenu::ShowStartMap);

@@ -2,11 +2,12 @@
 # Cross-builds zeb-editor.exe and zebmap.exe for 64-bit Windows with Debian's
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
-# the DLLs they import that Windows does not have, README.txt, the Tiled
-# extension and the libraries' licenses. The same files go into the
-# installer BUILD_DIR/zeb-editor-VERSION-setup.exe, made with Debian's NSIS
-# (packaging/windows/installer.nsi). Installs what it needs and builds the
-# Windows libraries when they are not cached (scripts/windows-deps.sh).
+# the DLLs they import that Windows does not have, README.txt, the editor's
+# licence LICENSE.txt, the Tiled extension and the libraries' licenses. The
+# same files go into the installer BUILD_DIR/zeb-editor-VERSION-setup.exe,
+# made with Debian's NSIS (packaging/windows/installer.nsi). Installs what it
+# needs and builds the Windows libraries when they are not cached
+# (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
 #
@@ -128,6 +129,7 @@ add_dlls "$folder"
 check_imports "$folder"
 # README.txt with Windows' line ends whatever the checkout's are.
 sed 's/\r*$/\r/' "$top/packaging/windows/README.txt" > "$folder/README.txt"
+sed 's/\r*$/\r/' "$top/LICENSE" > "$folder/LICENSE.txt"
 # The Tiled extension beside zebmap.exe, where it looks for it.
 sed 's/\r*$/\r/' "$top/tools/tiled/zeb-map-format.js" > "$folder/zeb-map-format.js"
 # The licenses of what the programs hold or load; GoogleTest is only in the

@@ -3,11 +3,13 @@
 //   zeb-editor [--drive-c DIR] [--scale N] [--fullscreen] [--seed N]
 //              [--headless --keys FILE] [--dump-screen FILE] [--dump-text FILE]
 //              [--from-desktop] [--help] [--version] [MAP-FILE]
+//   zeb-editor [--drive-c DIR] --history | --restore N [NAME]
 //
 // Each option also takes the form --option=VALUE. An argument that is no
 // option is the map file to start with; "--" ends the options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +32,10 @@ struct Options {
   bool from_desktop = false;
   bool help = false;
   bool version = false;
-  std::string map_file;  // empty: start with an empty map
+  std::string map_file;                     // empty: start with an empty map
+  bool history = false;                     // list the map history
+  std::optional<std::size_t> restore;       // the entry to write back, from 1
+  std::optional<std::string> restore_name;  // the name to write it under
 };
 
 // The options, or none with `error` set to a one-line reason.

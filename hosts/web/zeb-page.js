@@ -67,6 +67,7 @@
   const keptNote = document.getElementById("kept-note");
   const downloadButton = document.getElementById("download");
   const downloadAllButton = document.getElementById("download-all");
+  const restoreButton = document.getElementById("restore");
   const keysToggle = document.getElementById("keys-toggle");
   const keysPanel = document.getElementById("keys");
   const typing = document.getElementById("typing");
@@ -282,18 +283,65 @@
     messages.classList.toggle("told", status.textContent !== "" || !endedNote.hidden);
   }
 
-  // The map files as the load list shows them. Only between two keys: the
-  // editor may be in the middle of a save otherwise.
+  // The map files as the load list shows them, then under "History" the map
+  // history's entries, newest first (hosts/web/browser_maps.cpp): every map
+  // the editor let go, kept in this browser's storage. Only between two
+  // keys: the editor may be in the middle of a save otherwise.
   function refreshMapList() {
     if (!running() || editor.zebWaitingForKey === false) return;
-    const lines = editor.UTF8ToString(editor._zeb_map_files()).split("\n").filter((l) => l);
+    const linesOf = (text) => editor.UTF8ToString(text).split("\n").filter((l) => l);
+    const lines = linesOf(editor._zeb_map_files());
+    const entries = linesOf(editor._zeb_history_entries());
     const chosen = mapList.value;
+    const history = document.createElement("optgroup");
+    history.label = "History";
+    history.replaceChildren(...entries.map((line) => {
+      const [time, reason, name, path] = line.split("\t");
+      const option = new Option(`${time} ${reason} ${name}`, path, false, path === chosen);
+      option.dataset.name = name;
+      return option;
+    }));
     mapList.replaceChildren(...lines.map((line) => {
       const [name, path] = line.split("\t");
       return new Option(name, path, false, path === chosen);
-    }));
-    downloadButton.disabled = lines.length === 0;
+    }), ...(entries.length > 0 ? [history] : []));
+    downloadButton.disabled = lines.length === 0 && entries.length === 0;
     downloadAllButton.disabled = lines.length === 0;
+    chooseMap();
+  }
+
+  // The chosen entry of the list, and whether it is one of the history's.
+  function chosenMap() {
+    const option = mapList.selectedOptions[0];
+    return option ? { option, inHistory: option.parentElement !== mapList } : null;
+  }
+
+  function chooseMap() {
+    const chosen = chosenMap();
+    restoreButton.disabled = !chosen || !chosen.inHistory;
+  }
+
+  // The chosen entry of the history back into the maps folder, under its
+  // own name or one the player gives when it has none; a map of that name
+  // with other content goes into the history first. Only between two keys.
+  function restoreFromHistory() {
+    const chosen = chosenMap();
+    if (!chosen || !chosen.inHistory || !running() || editor.zebWaitingForKey === false) return;
+    const option = chosen.option;
+    let name = "";
+    let code = option.dataset.name === "-" ? 2
+      : callWithStrings(editor._zeb_restore_history, [option.value, name]);
+    if (code === 2) {
+      name = window.prompt("Restore this map as (1 to 8 letters or digits):", "") || "";
+      if (name === "") return;
+      code = callWithStrings(editor._zeb_restore_history, [option.value, name]);
+    }
+    if (code !== 0) return;
+    say(`${name === "" ? option.dataset.name : `${name}.map`} is back in the maps folder.`);
+    editor.zebSyncDrive();
+    if (usingFolder) folder.sync();
+    refreshMapList();
+    canvas.focus();
   }
 
   function driveStored(reading, ok, message) {
@@ -302,13 +350,16 @@
     refreshMapList();
   }
 
+  // The chosen map, or the chosen entry of the history under its file name.
   function download() {
-    const option = mapList.selectedOptions[0];
-    if (!option || editor === null) return;
+    const chosen = chosenMap();
+    if (!chosen || editor === null) return;
+    const option = chosen.option;
     const bytes = editor.FS.readFile(option.value);
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    link.download = option.text;
+    link.download = chosen.inHistory ? option.value.slice(option.value.lastIndexOf("/") + 1)
+      : option.text;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
     canvas.focus();
@@ -318,7 +369,8 @@
   // archive, stored byte for byte.
   function downloadAll() {
     if (editor === null || !editor.FS) return;
-    const files = [...mapList.options].map((option) => ({ name: option.text,
+    const files = [...mapList.querySelectorAll(":scope > option")].map((option) => ({
+      name: option.text,
       bytes: editor.FS.readFile(option.value),
       date: new Date(editor.FS.stat(option.value).mtime) }));
     const link = document.createElement("a");
@@ -718,6 +770,8 @@
   canvas.addEventListener("pointerdown", () => canvas.focus());
   downloadButton.addEventListener("click", download);
   downloadAllButton.addEventListener("click", downloadAll);
+  restoreButton.addEventListener("click", restoreFromHistory);
+  mapList.addEventListener("change", chooseMap);
   canvas.addEventListener("pointerup", onTap);
   keysPanel.addEventListener("pointerdown", pressScreenKey);
   keysPanel.addEventListener("click", clickScreenKey);

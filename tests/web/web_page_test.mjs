@@ -771,6 +771,44 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
     await context.close();
   }
 
+  // The map history in the browser's storage: a map N lets go is listed
+  // (time, reason, name) after a reload, downloads byte for byte and comes
+  // back into the maps folder with Restore, under a name the player gives
+  // when it had none; the load list never shows the history itself.
+  {
+    const context = await newProfile();
+    const { page, dialogs } = await openEditor(context);
+    const lost = Buffer.from(`4 ${"0 ".repeat(1919)}`);
+    await type(page, "F4<Enter><Space><Esc>n");
+    await reload(page);
+    const entries = await page.evaluate(() =>
+      [...document.querySelectorAll("#map-list optgroup[label=History] option")]
+        .map((o) => o.text));
+    check(entries.length === 1 && /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d new -$/.test(entries[0]),
+      `the history after a reload: ${entries}`);
+    check((await mapNames(page)).join() === "auto.map", `the maps beside it: ${await mapNames(page)}`);
+    check(await page.isDisabled("#restore"), "Restore with a map of the maps folder chosen");
+    await page.selectOption("#map-list", { label: entries[0] });
+    const [file] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    check(/^\d{8}-\d{6}\.\d{3}_new_\.map$/.test(file.suggestedFilename()),
+      `the entry downloads as ${file.suggestedFilename()}`);
+    check(Buffer.compare(fs.readFileSync(await file.path()), lost) === 0,
+      "the entry downloads byte for byte as the map N let go");
+    dialogs.typed.push("back");
+    await page.click("#restore");
+    await page.waitForFunction(() => document.getElementById("status").textContent
+      .includes("back.map is back in the maps folder"));
+    check(dialogs.prompt === 1, `Restore asked for a name ${dialogs.prompt} times`);
+    check(Buffer.compare(await download(page, "back.map"), lost) === 0,
+      "the restored back.map is the map N let go");
+    await reload(page);
+    check((await mapNames(page)).join() === "auto.map,back.map",
+      `the maps after Restore and a reload: ${await mapNames(page)}`);
+    check(Buffer.compare(await download(page, "back.map"), lost) === 0,
+      "back.map is kept in the browser's storage");
+    await context.close();
+  }
+
   check(errors.length === 0, `page errors: ${errors.join("; ")}`);
 } finally {
   await browser.close();
