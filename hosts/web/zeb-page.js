@@ -87,9 +87,13 @@
   // instance of it. Where the server does not say application/wasm, the
   // bytes are compiled once they are in.
   const ModuleCode = "zeb-editor.wasm";
-  const compiledCode = (window.zebModuleCode || Promise.reject(new Error("not begun")))
+  const begun = window.zebStart;
+  const compiledCode = (begun.code || Promise.reject(new Error("not begun")))
     .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
+  // The lock the head asked for, taken by the first start; a later one
+  // (Start again) asks anew.
+  let firstLock = begun.lock;
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
@@ -561,7 +565,8 @@
     ended = false;
     endedNote.hidden = true;
     showingMessage();
-    uploadButton.disabled = false;
+    // Until the drive is read (the editor's first wait for a key).
+    uploadButton.disabled = true;
     setState("loading");
     say("");
     const seed = new URLSearchParams(window.location.search).get("seed");
@@ -575,9 +580,11 @@
         driveStored,
         waitingForKey: () => {
           setState("waiting");
+          uploadButton.disabled = false;
           refreshMapList();
         },
         startFolderDrive: () => useFolder(module),
+        driveStorage: (folder) => (folder === BrowserDrive ? begun.storage : Promise.resolve(null)),
         syncFolder: () => (usingFolder ? folder.sync() : Promise.resolve()),
         startFolderSync: () => {
           if (usingFolder) folder.startSync();
@@ -684,9 +691,16 @@
       await run();
       return;
     }
-    const ran = await navigator.locks.request(DriveLock, { ifAvailable: true },
-      (lock) => lock !== null && run().then(() => true));
-    if (ran) return;
+    const release = await (firstLock || begun.tryLock());
+    firstLock = null;
+    if (release !== null) {
+      try {
+        await run();
+      } finally {
+        release();
+      }
+      return;
+    }
     setState("blocked");
     say("The editor is open in another tab of this browser;"
       + " it starts here once that one has ended.");
