@@ -91,9 +91,10 @@
   const compiledCode = (begun.code || Promise.reject(new Error("not begun")))
     .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
-  // The lock the head asked for, taken by the first start; a later one
-  // (Start again) asks anew.
+  // The lock the head asked for and the database it opened, taken by the
+  // first start; a later one (Start again) asks anew and opens its own.
   let firstLock = begun.lock;
+  let firstStorage = begun.storage;
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
@@ -584,7 +585,11 @@
           refreshMapList();
         },
         startFolderDrive: () => useFolder(module),
-        driveStorage: (folder) => (folder === BrowserDrive ? begun.storage : Promise.resolve(null)),
+        driveStorage: (folder) => {
+          const storage = folder === BrowserDrive ? firstStorage : null;
+          firstStorage = null;
+          return storage || Promise.resolve(null);
+        },
         syncFolder: () => (usingFolder ? folder.sync() : Promise.resolve()),
         startFolderSync: () => {
           if (usingFolder) folder.startSync();
