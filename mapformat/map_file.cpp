@@ -91,7 +91,44 @@ void MapReader::TakeByte(std::uint8_t c) {
 }
 
 void MapReader::Feed(std::string_view bytes) {
-  for (const char c : bytes) TakeByte(static_cast<std::uint8_t>(c));
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  while (next != end) {
+    if (phase_ != Phase::Numbers || in_run_) {
+      TakeByte(static_cast<std::uint8_t>(*next++));
+      continue;
+    }
+    // Between numbers, the common case goes straight through: separators,
+    // and a run of at most ShortDigits digits, perhaps after a minus, that
+    // ends inside these bytes. Such a run is a number within 32 bits. Every
+    // other byte, and every other run, goes through TakeByte.
+    const auto c = static_cast<std::uint8_t>(*next);
+    if (c <= LastSeparatorCode && c != EndOfData) {
+      ++next;
+      ++offset_;
+      continue;
+    }
+    constexpr std::ptrdiff_t ShortDigits = 9;
+    const char* digit = next + (c == '-');
+    const char* const last = std::min(end, digit + ShortDigits + 1);
+    std::int64_t magnitude = 0;
+    const char* p = digit;
+    for (; p != last && IsDigit(*p); ++p) magnitude = magnitude * 10 + (*p - '0');
+    if (p == digit || p == last || static_cast<std::uint8_t>(*p) > LastSeparatorCode) {
+      TakeByte(c);
+      ++next;
+      continue;
+    }
+    Run run;
+    run.offset = offset_;
+    run.length = static_cast<std::uint64_t>(p - next);
+    run.head = std::string_view(next, static_cast<std::size_t>(p - next));
+    run.kind = RunKind::Number;
+    run.value = c == '-' ? -magnitude : magnitude;
+    offset_ += run.length;
+    next = p;
+    NumberTaken(run);
+  }
 }
 
 void MapReader::EndRun() {
@@ -106,6 +143,10 @@ void MapReader::EndRun() {
     phase_ = Phase::Stopped;
     return;
   }
+  NumberTaken(run);
+}
+
+void MapReader::NumberTaken(const Run& run) {
   grid_[static_cast<std::size_t>(next_cell_)] = CellValue(run.value);
   if (sink_) sink_->NumberRead(next_cell_, run);
   if (++next_cell_ == mapgrid::MapCells) phase_ = Phase::AfterLastCell;
