@@ -14,7 +14,7 @@
 # ZEB_BENCH_ROUNDS (default 5) sets the rounds each ratio is taken over.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/bench}
+build=$(realpath -m "${1:-$top/build/bench}")
 if [ ! -x "$build/zebmap" ] || [ ! -x "$build/zeb-editor" ] ||
   [ ! -x "$build/bench/zebmap_benchmarks" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_BENCHMARKS=ON \
