@@ -68,6 +68,9 @@ void LsF100000(benchmark::State& state) {
 BENCHMARK(LsF100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadListSearch100000(benchmark::State& state) {
+  // The other figures' drive comes back afterwards: the editor's keys would
+  // save maps into this folder.
+  const std::string other_drive = platform::DriveFolder();
   platform::SetDriveFolder(Folder().Root().string());
   for (auto _ : state) {
     std::size_t found = 0;
@@ -77,6 +80,7 @@ void LoadListSearch100000(benchmark::State& state) {
       ++found;
     if (found != FolderFiles) state.SkipWithError("the search found other files");
   }
+  platform::SetDriveFolder(other_drive);
 }
 BENCHMARK(LoadListSearch100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

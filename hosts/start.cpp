@@ -25,7 +25,14 @@
 #include "platform/report.h"
 #include "startup/command_line.h"
 #include "startup/drive_choice.h"
-#ifdef ZEB_WINDOW_HOST
+#if defined(ZEB_WINDOW_MODULE)
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "hosts/sdl/window_module.h"
+#elif defined(ZEB_WINDOW_HOST)
 #include "hosts/sdl/window_host.h"
 #endif
 
@@ -62,14 +69,48 @@ std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, Du
   return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
 }
 
+#ifdef ZEB_WINDOW_MODULE
+// The window part's entry, from beside the program (the build folder) or
+// from its installed folder; none, with the reason reported, when neither
+// opens.
+WindowModuleEntryType WindowModule() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path folder = program.parent_path();
+  std::string reason = "cannot find the program's folder";
+  for (const fs::path& part :
+       {folder / WindowModuleName, folder / ZEB_WINDOW_MODULE_FOLDER / WindowModuleName}) {
+    if (error) break;
+    if (!fs::exists(part, error)) {
+      reason = part.string() + " is missing";
+      continue;
+    }
+    void* const module = ::dlopen(part.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      reason = ::dlerror();
+      break;
+    }
+    if (void* const entry = ::dlsym(module, WindowModuleEntry))
+      return reinterpret_cast<WindowModuleEntryType>(entry);
+    reason = ::dlerror();
+    break;
+  }
+  platform::ReportError("cannot load the window: " + reason);
+  return nullptr;
+}
+#endif
+
 std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Options& options,
                                            DumpRequest dumps) {
-#ifdef ZEB_WINDOW_HOST
+#if defined(ZEB_WINDOW_MODULE)
+  if (const WindowModuleEntryType make_window = WindowModule())
+    return std::unique_ptr<platform::Host>(make_window(options.scale, options.fullscreen, &dumps));
+#elif defined(ZEB_WINDOW_HOST)
   return MakeWindowHost(options.scale, options.fullscreen, std::move(dumps));
-#else
+#endif
   return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
-#endif
 }
 
 }  // namespace
