@@ -10,6 +10,9 @@ namespace mapformat {
 
 namespace {
 
+// The most characters a cell's number takes: "-32768".
+constexpr std::ptrdiff_t LongestNumberText = 6;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -158,14 +161,14 @@ void MapReader::Finish() {
 }
 
 std::string MapFileText(const mapgrid::Grid& grid) {
-  std::string text;
-  text.reserve(LongestMapFile);
+  // Room for the longest text, written in place, then cut to its length.
+  std::string text(LongestMapFile, NumberEnd);
+  char* next = text.data();
   for (const std::int16_t cell : grid) {
-    char field[8];
-    char* end = std::to_chars(field, field + sizeof field - 1, cell).ptr;
-    *end++ = NumberEnd;
-    text.append(field, end);
+    next = std::to_chars(next, next + LongestNumberText, cell).ptr;
+    *next++ = NumberEnd;
   }
+  text.resize(static_cast<std::size_t>(next - text.data()));
   return text;
 }
 
