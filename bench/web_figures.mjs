@@ -254,24 +254,30 @@ function markdown(figures) {
   const { web, native, machine } = figures;
   const br = web.transfer.brotli;
   const gz = web.transfer.gzip;
+  // The page against its peer, the window, measured in the same run.
+  const ratio = (a, b) => `${(a.median / b.median).toFixed(2)}`;
   const rows = [
-    ["bytes for a cold load (brotli; gzip)", `${kib(br.total)}; ${kib(gz.total)}`, ""],
-    ["start to first frame (navigation; process)", range(web.first.frame), range(native.first)],
-    ["navigation start to first picture drawn (putImageData)", range(web.first.drawn), ""],
-    ["key press to changed frame", range(web.keys.frame), range(native.key)],
-    ["key press to picture drawn (putImageData)", range(web.keys.drawn), ""],
+    ["bytes for a cold load (brotli; gzip)", `${kib(br.total)}; ${kib(gz.total)}`, "", ""],
+    ["start to first frame (navigation; process)", range(web.first.frame), range(native.first),
+      ratio(web.first.frame, native.first)],
+    ["navigation start to first picture drawn (putImageData)", range(web.first.drawn), "", ""],
+    ["key press to changed frame", range(web.keys.frame), range(native.key),
+      ratio(web.keys.frame, native.key)],
+    ["key press to picture drawn (putImageData)", range(web.keys.drawn), "", ""],
     ["resolution", `frames every ${ms(web.frameInterval)} ms`,
-      `${native.pollMs.toFixed(2)} ms a look`],
+      `${native.pollMs.toFixed(2)} ms a look`, ""],
     ["cost of looking", `${web.readbackMs.toFixed(2)} ms a canvas readback, in frames after a`
-      + " drawing", ""],
+      + " drawing", "", ""],
   ];
   const lines = [
-    `${machine.cpu}, ${machine.cores} cores; ${machine.chromium} headless;`
+    `${new Date().toISOString().slice(0, 16).replace("T", " ")} UTC, ${machine.cpu},`
+      + ` ${machine.cores} cores, load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")};`
+      + ` ${machine.chromium} headless;`
       + ` medians of ${web.runs} cold loads and of ${web.keys.frame.values.length} key presses`
       + ` in the page, ${native.key.values.length} in the window (lowest to highest in brackets).`,
     "",
-    "| figure | web page (Chromium) | window (Xvfb) |",
-    "|---|---|---|",
+    "| figure | web page (Chromium) | window (Xvfb) | page / window |",
+    "|---|---|---|---|",
     ...rows.map((row) => `| ${row.join(" | ")} |`),
     "",
     "| file | size | brotli | gzip |",
