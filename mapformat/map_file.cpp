@@ -200,9 +200,9 @@ int ReadCells(const std::string& dos_path, mapgrid::Grid& grid) {
   platform::DosFileReader file(dos_path);
   MapReader reader(grid);
   while (!reader.DataOver()) {
-    const auto byte = file.ReadByte();
-    if (!byte) break;
-    reader.TakeByte(*byte);
+    const std::string_view bytes = file.ReadBytes();
+    if (bytes.empty()) break;
+    reader.Feed(bytes);
   }
   reader.Finish();
   return reader.CellsRead();

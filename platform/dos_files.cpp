@@ -310,18 +310,29 @@ DosFileReader::DosFileReader(std::string_view dos_path) {
 
 DosFileReader::~DosFileReader() = default;
 
-std::optional<std::uint8_t> DosFileReader::ReadByte() {
-  if (next_ == used_) {
-    if (!file_.IsOpen()) return std::nullopt;
-    const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
-    if (n <= 0) {
-      file_.Close();
-      return std::nullopt;
-    }
-    used_ = static_cast<std::size_t>(n);
-    next_ = 0;
+bool DosFileReader::Refill() {
+  if (!file_.IsOpen()) return false;
+  const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
+  if (n <= 0) {
+    file_.Close();
+    return false;
   }
+  used_ = static_cast<std::size_t>(n);
+  next_ = 0;
+  return true;
+}
+
+std::optional<std::uint8_t> DosFileReader::ReadByte() {
+  if (next_ == used_ && !Refill()) return std::nullopt;
   return buffer_[next_++];
+}
+
+std::string_view DosFileReader::ReadBytes() {
+  if (next_ == used_ && !Refill()) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data() + next_),
+                               used_ - next_);
+  next_ = used_;
+  return bytes;
 }
 
 void FindFirstMatch(std::string_view pattern, std::uint8_t /*attribute*/, SearchRecord& record) {

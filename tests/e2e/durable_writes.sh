@@ -14,6 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v strace > /dev/null || { echo "SKIP: no strace"; exit 77; }
+# LeakSanitizer cannot run under a tracer; the other tests look for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 strace -qq -e trace=none true 2> /dev/null || { echo "SKIP: strace may not trace here"; exit 77; }
 
 mkdir -p "$work/maps" "$work/c/zeb/zeb/eigene"
