@@ -114,6 +114,10 @@ std::optional<std::string> Environment(const char* name);
 // The drive folder used when nothing names one: zeb/drive_c in the user's
 // data folder, ${XDG_DATA_HOME:-$HOME/.local/share} or %LOCALAPPDATA%.
 std::string DefaultDriveFolder();
+// The map history's folder when $ZEB_HISTORY names none: zeb-editor/history
+// in the user's state folder, ${XDG_STATE_HOME:-$HOME/.local/state}, or
+// zeb\history in %LOCALAPPDATA%.
+std::string DefaultHistoryFolder();
 // The user's home folder; empty when unknown.
 std::string HomeFolder();
 // The path with the home folder written as "~", where the system's shells

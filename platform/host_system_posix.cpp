@@ -150,6 +150,11 @@ std::string DefaultDriveFolder() {
   return Environment("XDG_DATA_HOME").value_or(home + "/.local/share") + "/zeb/drive_c";
 }
 
+std::string DefaultHistoryFolder() {
+  const std::string home = Environment("HOME").value_or(".");
+  return Environment("XDG_STATE_HOME").value_or(home + "/.local/state") + "/zeb-editor/history";
+}
+
 std::string HomeFolder() {
   return Environment("HOME").value_or("");
 }

@@ -222,6 +222,12 @@ std::string DefaultDriveFolder() {
   return data + "\\zeb\\drive_c";
 }
 
+std::string DefaultHistoryFolder() {
+  const std::string data =
+      Environment("LOCALAPPDATA").value_or(Environment("USERPROFILE").value_or("."));
+  return data + "\\zeb\\history";
+}
+
 std::string HomeFolder() {
   return Environment("USERPROFILE").value_or("");
 }
