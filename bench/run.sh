@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks as the editor ships (RelWithDebInfo) and runs them,
-# then prints each figure beside the limit measured in the same run. Files
-# go to $TMPDIR (default /tmp), so the file figures are those of its disk.
+# then prints each figure as a ratio to the limit measured in the same run
+# (bench/ratios.py: min / median / max over the repetitions). Files go to
+# $TMPDIR (default /tmp), so the file figures are those of its disk.
 #
 #   bash bench/run.sh [BUILD] [BENCHMARK OPTIONS...]
 #
@@ -16,6 +17,9 @@ shift $(($# < 1 ? $# : 1))
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_BENCHMARKS=ON \
   -DZEB_TESTS=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target zeb_benchmarks zeb-editor
+# Five repetitions of each figure, interleaved at random, so that a ratio's
+# figure and its limit are measured under the same load; later options win.
 "$build/bench/zeb_benchmarks" --benchmark_out="$build/benchmarks.json" \
-  --benchmark_out_format=json "$@"
+  --benchmark_out_format=json --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true "$@"
 python3 "$top/bench/ratios.py" "$build/benchmarks.json"

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# zebmap beside Tiled's own rasterizer, in one run on this machine: the CPU
-# time (user + system, of the process and its children) of rendering and of
-# checking one map, and per map of a folder of 1000 maps, and of
-# `tmxrasterizer` drawing the same map exported to Tiled JSON and to TMX;
-# then TMX input on both sides: tmxrasterizer drawing the TMX against zebmap
-# importing it (CSV and base64-zstd layer data) and drawing the map it
-# imported, and zebmap writing the TMX. Prints the figures, the ratios, and
-# then zebmap's in-process step figures.
+# zebmap and the headless editor's start as whole processes, each beside its
+# floor or its peer in the same run (bench/process_ratios.py): rendering one
+# map beside a program that only writes the same PNG bytes (write_floor.c)
+# and beside Tiled's tmxrasterizer drawing the same map as TMX and as JSON;
+# checking and formatting a folder of 1000 maps beside `cat` of them;
+# rendering that folder on this disk beside the same on a tmpfs; importing
+# and exporting TMX beside tmxrasterizer; and the headless editor from its
+# start to its first screen dump beside the floor of that dump. Then zebmap's
+# in-process step figures.
 #
 #   bash bench/zebmap_bench.sh [BUILD_DIR]    (default: build/bench, built here)
+#
+# ZEB_BENCH_ROUNDS (default 5) sets the rounds each ratio is taken over.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$top/build/bench}")
-if [ ! -x "$build/zebmap" ] || [ ! -x "$build/bench/zebmap_benchmarks" ]; then
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEB_BENCHMARKS=ON -DZEB_TESTS=OFF > /dev/null
-  cmake --build "$build" -j"$(nproc)" --target zebmap zebmap_benchmarks > /dev/null
+build=$(realpath -m "${1:-$top/build/bench}")
+if [ ! -x "$build/zebmap" ] || [ ! -x "$build/zeb-editor" ] ||
+  [ ! -x "$build/bench/zebmap_benchmarks" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEB_BENCHMARKS=ON \
+    -DZEB_TESTS=OFF > /dev/null
+  cmake --build "$build" -j"$(nproc)" --target zebmap zeb-editor zebmap_benchmarks > /dev/null
 fi
 command -v tmxrasterizer > /dev/null || { echo "tmxrasterizer is missing (scripts/install-deps.sh)" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+zebmap=$build/zebmap
+editor=$build/zeb-editor
+# The folder on this disk; a tmpfs beside it for the folder render.
+work=$(mktemp -d "$build/zebmap-bench.XXXXXX")
+shm=$(mktemp -d /dev/shm/zebmap-bench.XXXXXX)
+trap 'rm -rf "$work" "$shm"' EXIT
 
 # Tiled offscreen, with a throw-away home whose config turns off its update
 # check and news.
@@ -39,48 +48,75 @@ for n in range(1000):
     with open(f"{sys.argv[1]}/m{n:04d}.map", "w") as f:
         f.write("".join(f"{v} " for v in cells))
 PY
+cp -r "$work/maps" "$shm/maps"
 one="$work/maps/m0000.map"
-"$build/zebmap" export "$one" -o "$work/one.tmj"
-"$build/zebmap" export "$one" -o "$work/one.tmx"
-"$build/zebmap" export "$one" -o "$work/zstd.tmx" --layer-format base64-zstd
+"$zebmap" export "$one" -o "$work/one.tmj"
+"$zebmap" export "$one" -o "$work/one.tmx"
+"$zebmap" export "$one" -o "$work/zstd.tmx" --layer-format base64-zstd
 
-python3 - "$build/zebmap" "$one" "$work" <<'PY'
-import os, resource, subprocess, sys, time
-zebmap, one, work = sys.argv[1:4]
-maps = os.path.join(work, "maps")
-
-def cpu(command, runs):
-    """CPU seconds per run of the command (user + system, children included)."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    for _ in range(runs):
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) / runs
-
-tmx = cpu(["tmxrasterizer", f"{work}/one.tmj", f"{work}/tmx.png"], 20)
-tmx_tmx = cpu(["tmxrasterizer", f"{work}/one.tmx", f"{work}/tmx.png"], 20)
-render_one = cpu([zebmap, "render", one, "-o", f"{work}/one.png", "--seed", "1"], 50)
-check_one = cpu([zebmap, "check", "--quiet", one], 50)
-render_folder = cpu([zebmap, "render", maps, "-o", f"{work}/pictures", "--seed", "1"], 3) / 1000
-check_folder = cpu([zebmap, "check", "--quiet", maps], 5) / 1000
-import_csv = cpu([zebmap, "import", f"{work}/one.tmx", "-o", f"{work}/back.map"], 50)
-import_zstd = cpu([zebmap, "import", f"{work}/zstd.tmx", "-o", f"{work}/back.map"], 50)
-export_tmx = cpu([zebmap, "export", one, "-o", f"{work}/out.tmx", "--seed", "1"], 50)
-
-print("CPU time per map (user + system)")
-print(f"  tmxrasterizer, one exported map     {tmx * 1000:8.2f} ms")
-rows = [("zebmap render, one map", render_one), ("zebmap render, folder of 1000", render_folder),
-        ("zebmap check, one map", check_one), ("zebmap check, folder of 1000", check_folder)]
-for name, seconds in rows:
-    print(f"  {name:<35} {seconds * 1000:8.2f} ms   {tmx / seconds:6.1f} x faster than tmxrasterizer")
-print()
-print("TMX input (one map; ratios against tmxrasterizer on the same .tmx)")
-print(f"  tmxrasterizer, one .tmx (CSV)       {tmx_tmx * 1000:8.2f} ms")
-rows = [("zebmap import, .tmx (CSV)", import_csv), ("zebmap import, .tmx (base64-zstd)", import_zstd),
-        ("zebmap import + render, .tmx", import_csv + render_one),
-        ("zebmap export, .tmx and its tileset", export_tmx)]
-for name, seconds in rows:
-    print(f"  {name:<35} {seconds * 1000:8.2f} ms   {tmx_tmx / seconds:6.1f} x faster than tmxrasterizer")
+# The floors: programs that write the bytes zebmap's picture and the
+# editor's dump are made of, and nothing else.
+floor() {  # floor FILE PROGRAM
+  python3 - "$1" "$work/$2.h" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "w") as out:
+    out.write("static const unsigned char floor_bytes[] = {")
+    out.write(",".join(str(b) for b in data))
+    out.write("};\n")
 PY
+  cc -O2 -o "$work/$2" -DFLOOR_BYTES_HEADER="\"$work/$2.h\"" "$top/bench/write_floor.c"
+}
+"$zebmap" render "$one" -o "$work/one.png" --seed 1
+floor "$work/one.png" png_floor
+mkdir -p "$work/c"
+# No key: the editor starts, draws its screen, finds the script ended (exit
+# code 3) and dumps the screen.
+: > "$work/no.keys"
+"$editor" --headless --seed 1 --keys "$work/no.keys" --drive-c "$work/c" \
+  --dump-screen "$work/dump.png" 2> /dev/null || [ $? -eq 3 ]
+floor "$work/dump.png" dump_floor
+
+W=$work Z=$zebmap E=$editor S=$shm python3 - > "$work/figures.json" <<'PY'
+import json, os
+w, z, e, s = os.environ["W"], os.environ["Z"], os.environ["E"], os.environ["S"]
+one = f"{w}/maps/m0000.map"
+tmx_tmj = ["tmxrasterizer", f"{w}/one.tmj", f"{w}/tmx.png"]
+tmx_tmx = ["tmxrasterizer", f"{w}/one.tmx", f"{w}/tmx.png"]
+render = [z, "render", one, "-o", f"{w}/one.png", "--seed", "1"]
+cat = f"cat {w}/maps/*.map > /dev/null"
+figures = [
+    dict(figure="zebmap render, one map", command=render, peer="the PNG's floor",
+         peer_command=[f"{w}/png_floor", f"{w}/floor.png"], goal=1.3, runs=20),
+    dict(figure="zebmap render, one map", command=render, peer="tmxrasterizer, the map as TMX",
+         peer_command=tmx_tmx, goal=0.05, runs=5),
+    dict(figure="zebmap render, one map", command=render, peer="tmxrasterizer, the map as JSON",
+         peer_command=tmx_tmj, goal=None, runs=5),
+    dict(figure="zebmap check, 1000 maps", command=[z, "check", "--quiet", f"{w}/maps"],
+         peer="cat of the 1000 maps", peer_command=cat, goal=2.5, runs=5),
+    dict(figure="zebmap fmt --check, 1000 maps", command=[z, "fmt", "--check", f"{w}/maps"],
+         peer="cat of the 1000 maps", peer_command=cat, goal=2.5, runs=5),
+    dict(figure="zebmap render, 1000 maps, on this disk",
+         command=[z, "render", f"{w}/maps", "-o", f"{w}/pictures", "--seed", "1"],
+         peer="the same on a tmpfs",
+         peer_command=[z, "render", f"{s}/maps", "-o", f"{s}/pictures", "--seed", "1"],
+         goal=None, runs=1, wall=True),
+    dict(figure="zebmap import, .tmx (CSV)", command=[z, "import", f"{w}/one.tmx", "-o", f"{w}/back.map"],
+         peer="tmxrasterizer, the same .tmx", peer_command=tmx_tmx, goal=None, runs=5),
+    dict(figure="zebmap import, .tmx (base64-zstd)",
+         command=[z, "import", f"{w}/zstd.tmx", "-o", f"{w}/back.map"],
+         peer="tmxrasterizer, the CSV .tmx", peer_command=tmx_tmx, goal=None, runs=5),
+    dict(figure="zebmap export, .tmx and its tileset",
+         command=[z, "export", one, "-o", f"{w}/out.tmx", "--seed", "1"],
+         peer="tmxrasterizer, the same map's .tmx", peer_command=tmx_tmx, goal=None, runs=5),
+    dict(figure="zeb-editor --headless, start to first dump",
+         command=[e, "--headless", "--seed", "1", "--keys", f"{w}/no.keys", "--drive-c",
+                  f"{w}/c", "--dump-screen", f"{w}/dump.png"], exit_codes=[3],
+         peer="the dump's floor", peer_command=[f"{w}/dump_floor", f"{w}/floor-dump.png"],
+         goal=1.3, runs=20),
+]
+print(json.dumps(figures))
+PY
+python3 "$top/bench/process_ratios.py" "$work/figures.json"
 echo
 "$build/bench/zebmap_benchmarks" --benchmark_min_time=0.2

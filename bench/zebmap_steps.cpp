@@ -19,7 +19,7 @@
 
 namespace {
 
-using editor::Grid;
+using mapgrid::Grid;
 
 // Every cell a random field type 0..14, as a designed level's worst case.
 Grid RandomGrid() {

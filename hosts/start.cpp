@@ -29,7 +29,14 @@
 #include "platform/report.h"
 #include "startup/command_line.h"
 #include "startup/drive_choice.h"
-#ifdef ZEB_WINDOW_HOST
+#if defined(ZEB_WINDOW_MODULE)
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "hosts/sdl/window_module.h"
+#elif defined(ZEB_WINDOW_HOST)
 #include "hosts/sdl/window_host.h"
 #endif
 
@@ -44,6 +51,48 @@ std::unique_ptr<platform::Host> host;
 
 constexpr char ProgramTitle[] = "ZEB Leveleditor";
 
+#ifdef ZEB_WINDOW_MODULE
+// The window part (window_module.h), from beside the program (the build
+// folder) or from its installed folder, opened once; none, with the reason
+// reported, when neither opens.
+void* WindowModule() {
+  static void* module = nullptr;
+  static bool tried = false;
+  if (tried) return module;
+  tried = true;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path folder = program.parent_path();
+  std::string reason = "cannot find the program's folder";
+  for (const fs::path& part :
+       {folder / WindowModuleName, folder / ZEB_WINDOW_MODULE_FOLDER / WindowModuleName}) {
+    if (error) break;
+    if (!fs::exists(part, error)) {
+      reason = part.string() + " is missing";
+      continue;
+    }
+    module = ::dlopen(part.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) return module;
+    reason = ::dlerror();
+    break;
+  }
+  platform::ReportError("cannot load the window: " + reason);
+  return nullptr;
+}
+
+// One of the window part's entries, of its type; none when the part or the
+// entry is missing (the reason reported).
+template <typename Entry>
+Entry WindowModuleEntryOf(const char* name) {
+  void* const module = WindowModule();
+  if (!module) return nullptr;
+  if (void* const entry = ::dlsym(module, name)) return reinterpret_cast<Entry>(entry);
+  platform::ReportError(std::string("cannot load the window: ") + ::dlerror());
+  return nullptr;
+}
+#endif
+
 // The failure box (platform/report.h): the system's message box, else the
 // window host's. With ZEB_REPORT_MESSAGE_BOX naming a file, the text is
 // also appended to that file, for the tests.
@@ -53,7 +102,10 @@ void ShowFailureInBox(const std::string& text) {
     out << text << '\n';
   }
   if (platform::host_system::ShowSystemMessageBox(ProgramTitle, text)) return;
-#ifdef ZEB_WINDOW_HOST
+#if defined(ZEB_WINDOW_MODULE)
+  if (const auto show = WindowModuleEntryOf<WindowMessageBoxEntryType>(WindowMessageBoxEntry))
+    show(ProgramTitle, text.c_str());
+#elif defined(ZEB_WINDOW_HOST)
   ShowWindowMessageBox(ProgramTitle, text);
 #endif
 }
@@ -100,14 +152,16 @@ std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, Du
 std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Options& options,
                                            [[maybe_unused]] const std::string& drive_folder,
                                            DumpRequest dumps) {
-#ifdef ZEB_WINDOW_HOST
-  return MakeWindowHost(options.scale, options.fullscreen,
-                        std::string(ProgramTitle) + " - drive C: " + drive_folder,
-                        std::move(dumps));
-#else
+  const std::string title = std::string(ProgramTitle) + " - drive C: " + drive_folder;
+#if defined(ZEB_WINDOW_MODULE)
+  if (const auto make_window = WindowModuleEntryOf<WindowModuleEntryType>(WindowModuleEntry))
+    return std::unique_ptr<platform::Host>(
+        make_window(options.scale, options.fullscreen, title.c_str(), &dumps));
+#elif defined(ZEB_WINDOW_HOST)
+  return MakeWindowHost(options.scale, options.fullscreen, title, std::move(dumps));
+#endif
   return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
-#endif
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ namespace mapformat {
 
 namespace {
 
+// The most characters a cell's number takes: "-32768".
+constexpr std::ptrdiff_t LongestNumberText = 6;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -91,7 +94,44 @@ void MapReader::TakeByte(std::uint8_t c) {
 }
 
 void MapReader::Feed(std::string_view bytes) {
-  for (const char c : bytes) TakeByte(static_cast<std::uint8_t>(c));
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  while (next != end) {
+    if (phase_ != Phase::Numbers || in_run_) {
+      TakeByte(static_cast<std::uint8_t>(*next++));
+      continue;
+    }
+    // Between numbers, the common case goes straight through: separators,
+    // and a run of at most ShortDigits digits, perhaps after a minus, that
+    // ends inside these bytes. Such a run is a number within 32 bits. Every
+    // other byte, and every other run, goes through TakeByte.
+    const auto c = static_cast<std::uint8_t>(*next);
+    if (c <= LastSeparatorCode && c != EndOfData) {
+      ++next;
+      ++offset_;
+      continue;
+    }
+    constexpr std::ptrdiff_t ShortDigits = 9;
+    const char* digit = next + (c == '-');
+    const char* const last = std::min(end, digit + ShortDigits + 1);
+    std::int64_t magnitude = 0;
+    const char* p = digit;
+    for (; p != last && IsDigit(*p); ++p) magnitude = magnitude * 10 + (*p - '0');
+    if (p == digit || p == last || static_cast<std::uint8_t>(*p) > LastSeparatorCode) {
+      TakeByte(c);
+      ++next;
+      continue;
+    }
+    Run run;
+    run.offset = offset_;
+    run.length = static_cast<std::uint64_t>(p - next);
+    run.head = std::string_view(next, static_cast<std::size_t>(p - next));
+    run.kind = RunKind::Number;
+    run.value = c == '-' ? -magnitude : magnitude;
+    offset_ += run.length;
+    next = p;
+    NumberTaken(run);
+  }
 }
 
 void MapReader::EndRun() {
@@ -106,6 +146,10 @@ void MapReader::EndRun() {
     phase_ = Phase::Stopped;
     return;
   }
+  NumberTaken(run);
+}
+
+void MapReader::NumberTaken(const Run& run) {
   grid_[static_cast<std::size_t>(next_cell_)] = CellValue(run.value);
   if (sink_) sink_->NumberRead(next_cell_, run);
   if (++next_cell_ == mapgrid::MapCells) phase_ = Phase::AfterLastCell;
@@ -117,14 +161,14 @@ void MapReader::Finish() {
 }
 
 std::string MapFileText(const mapgrid::Grid& grid) {
-  std::string text;
-  text.reserve(LongestMapFile);
+  // Room for the longest text, written in place, then cut to its length.
+  std::string text(LongestMapFile, NumberEnd);
+  char* next = text.data();
   for (const std::int16_t cell : grid) {
-    char field[8];
-    char* end = std::to_chars(field, field + sizeof field - 1, cell).ptr;
-    *end++ = NumberEnd;
-    text.append(field, end);
+    next = std::to_chars(next, next + LongestNumberText, cell).ptr;
+    *next++ = NumberEnd;
   }
+  text.resize(static_cast<std::size_t>(next - text.data()));
   return text;
 }
 
@@ -155,9 +199,9 @@ namespace {
 int ReadCells(platform::DosFileReader& file, mapgrid::Grid& grid) {
   MapReader reader(grid);
   while (!reader.DataOver()) {
-    const auto byte = file.ReadByte();
-    if (!byte) break;
-    reader.TakeByte(*byte);
+    const std::string_view bytes = file.ReadBytes();
+    if (bytes.empty()) break;
+    reader.Feed(bytes);
   }
   reader.Finish();
   return reader.CellsRead();

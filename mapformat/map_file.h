@@ -82,6 +82,8 @@ class MapReader {
 
  private:
   void EndRun();
+  // The run is a number: its cell takes it.
+  void NumberTaken(const Run& run);
 
   enum class Phase { Numbers, AfterLastCell, AfterEndOfData, Stopped };
   mapgrid::Grid& grid_;

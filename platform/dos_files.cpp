@@ -109,21 +109,33 @@ fs::path MatchEntry(const fs::path& folder, std::string_view dos_name) {
   return found ? folder / host_system::PathOf(*found) : given;
 }
 
+// The drive folder with every link followed; none when it does not exist.
+std::optional<fs::path> RealDriveFolder(const std::string& drive_folder) {
+  std::error_code error;
+  fs::path drive = fs::canonical(host_system::PathOf(drive_folder), error);
+  if (error) return std::nullopt;
+  return drive;
+}
+
+// True when the real (link-free) path is the drive folder or lies in it.
+bool WithinDrive(const fs::path& real, const fs::path& drive) {
+  const auto [d, r] = std::mismatch(drive.begin(), drive.end(), real.begin(), real.end());
+  return d == drive.end();
+}
+
 // True when the path, as far as it exists, lies in the drive folder once all
 // links are followed.
 bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
+  const auto drive = RealDriveFolder(drive_folder);
+  if (!drive) return false;
   std::error_code error;
-  const fs::path drive = fs::canonical(host_system::PathOf(drive_folder), error);
-  if (error) return false;
   fs::path existing = path;
   while (!fs::exists(existing, error)) {
     if (!existing.has_relative_path() || existing == existing.parent_path()) return false;
     existing = existing.parent_path();
   }
   const fs::path real = fs::canonical(existing, error);
-  if (error) return false;
-  const auto [d, r] = std::mismatch(drive.begin(), drive.end(), real.begin(), real.end());
-  return d == drive.end();
+  return !error && WithinDrive(real, *drive);
 }
 
 // The host path of checked components under the drive folder.
@@ -166,15 +178,27 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-// The DOS names of the ordinary files of `folder` that match the pattern.
+// The DOS names of the ordinary files of `folder` that match the pattern;
+// the folder lies in the drive (InsideDrive). An entry that is no link lies
+// in the drive with its folder; only a link is followed to see whether it
+// leads out of the drive, and such an entry is left out.
 std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view pattern) {
   std::vector<std::string> names;
+  const auto drive = RealDriveFolder(DriveFolder());
+  if (!drive) return names;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    // The entry's own kind comes with the folder's list; a link's target
+    // costs a look-up.
     std::error_code status_error;
-    if (!fs::is_regular_file(it->status(status_error)) || !InsideDrive(it->path())) continue;
+    if (!it->is_regular_file(status_error)) continue;
     const auto dos = Utf8ToCp437(host_system::Utf8Of(it->path().filename()));
-    if (dos && ValidComponent(*dos, false) && MatchesPattern(*dos, pattern)) names.push_back(*dos);
+    if (!dos || !ValidComponent(*dos, false) || !MatchesPattern(*dos, pattern)) continue;
+    if (it->is_symlink(status_error)) {
+      const fs::path real = fs::canonical(it->path(), status_error);
+      if (status_error || !WithinDrive(real, *drive)) continue;
+    }
+    names.push_back(*dos);
   }
   std::sort(names.begin(), names.end(), NameBefore);
   return names;
@@ -291,18 +315,29 @@ DosFileReader::DosFileReader(const HostFileName& host_file)
 
 DosFileReader::~DosFileReader() = default;
 
-std::optional<std::uint8_t> DosFileReader::ReadByte() {
-  if (next_ == used_) {
-    if (!file_.IsOpen()) return std::nullopt;
-    const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
-    if (n <= 0) {
-      file_.Close();
-      return std::nullopt;
-    }
-    used_ = static_cast<std::size_t>(n);
-    next_ = 0;
+bool DosFileReader::Refill() {
+  if (!file_.IsOpen()) return false;
+  const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
+  if (n <= 0) {
+    file_.Close();
+    return false;
   }
+  used_ = static_cast<std::size_t>(n);
+  next_ = 0;
+  return true;
+}
+
+std::optional<std::uint8_t> DosFileReader::ReadByte() {
+  if (next_ == used_ && !Refill()) return std::nullopt;
   return buffer_[next_++];
+}
+
+std::string_view DosFileReader::ReadBytes() {
+  if (next_ == used_ && !Refill()) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data() + next_),
+                               used_ - next_);
+  next_ = used_;
+  return bytes;
 }
 
 void FindFirstMatch(std::string_view pattern, std::uint8_t /*attribute*/, SearchRecord& record) {

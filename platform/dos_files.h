@@ -113,8 +113,14 @@ class DosFileReader {
   // The next byte; none at the end of the file, after a read error, or when
   // the file could not be opened. The file is closed at its end.
   std::optional<std::uint8_t> ReadByte();
+  // The bytes after those read so far, as many as are at hand (at most one
+  // buffer), all of them counted as read; empty where ReadByte gives none.
+  std::string_view ReadBytes();
 
  private:
+  // Fills the empty buffer; false at the end of the file or after an error.
+  bool Refill();
+
   bool opened_ = false;
   host_system::File file_;
   std::array<std::uint8_t, 4096> buffer_{};

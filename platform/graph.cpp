@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/host.h"
@@ -164,13 +165,50 @@ int TextHeight(const std::string& /*text*/) {
   return GlyphSize;
 }
 
+namespace {
+
+// The framebuffer bytes a glyph row's bits cover: 0xFF for each set bit, the
+// leftmost pixel (bit 0x80) first in memory, in the machine's byte order.
+const std::array<std::uint64_t, 256> GlyphRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint8_t bytes[GlyphSize] = {};
+    for (unsigned col = 0; col < GlyphSize; ++col)
+      if (bits & (0x80u >> col)) bytes[col] = 0xFF;
+    std::memcpy(&masks[bits], bytes, sizeof bytes);
+  }
+  return masks;
+}();
+
+}  // namespace
+
 void OutTextXY(int x, int y, const std::string& text) {
+  const int top = device.origin_y + y;  // screen pixels
+  const bool rows_inside = top >= 0 && top + GlyphSize <= ScreenHeight;
+  std::uint64_t ink = 0;
+  std::memset(&ink, device.colour, sizeof ink);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto& glyph = Font8x8[static_cast<std::uint8_t>(text[i])];
-    const int left = x + GlyphSize * static_cast<int>(i);
-    for (int row = 0; row < GlyphSize; ++row)
-      for (int col = 0; col < GlyphSize; ++col)
-        if (glyph[row] & (0x80 >> col)) Plot(left + col, y + row, device.colour);
+    const int left = x + GlyphSize * static_cast<int>(i);  // viewport pixels
+    const int screen_left = device.origin_x + left;
+    if (!rows_inside || screen_left < 0 || screen_left + GlyphSize > ScreenWidth) {
+      // Partly off the screen: each pixel is checked against its edges.
+      for (int row = 0; row < GlyphSize; ++row)
+        for (int col = 0; col < GlyphSize; ++col)
+          if (glyph[row] & (0x80 >> col)) Plot(left + col, y + row, device.colour);
+      continue;
+    }
+    // Wholly on the screen: each row's eight pixels at once, the set bits in
+    // the colour and the others left as they are.
+    std::uint8_t* pixels = device.pixels.data() + PixelIndex(screen_left, top);
+    for (int row = 0; row < GlyphSize; ++row, pixels += ScreenWidth) {
+      const std::uint64_t mask = GlyphRowMasks[static_cast<std::uint8_t>(glyph[row])];
+      if (!mask) continue;
+      std::uint64_t eight;
+      std::memcpy(&eight, pixels, sizeof eight);
+      eight = (eight & ~mask) | (ink & mask);
+      std::memcpy(pixels, &eight, sizeof eight);
+    }
   }
 }
 
@@ -181,9 +219,11 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool /*clip*/) {
   device.view_bottom = y2;
 }
 
+// Sets the viewport's pixels on the screen to 0, one row fill at a time.
 void ClearViewPort() {
-  for (int y = device.origin_y; y <= device.view_bottom; ++y)
-    for (int x = device.origin_x; x <= device.view_right; ++x) SetScreenPixel(x, y, 0);
+  const int top = std::max(device.origin_y, 0),
+            bottom = std::min(device.view_bottom, ScreenHeight - 1);
+  for (int y = top; y <= bottom; ++y) FillScreenRow(y, device.origin_x, device.view_right, 0);
 }
 
 void RestoreCrtMode() {

@@ -88,9 +88,13 @@ File CreateNew(const std::string& path, unsigned permissions);
 bool NameTaken();
 // A device or pipe to be written into from its start.
 File OpenForOverwriting(const std::string& path);
-// Puts `from` in the place of `to` in one step and makes the change last
-// through a crash; an existing `to` is either whole or replaced.
+// Puts `from` in the place of `to` in one step; an existing `to` is either
+// whole or replaced. The change lasts through a crash once the folder of
+// `to` is synced (SyncFolder; on Windows the move itself writes through).
 bool PutInPlace(const std::string& from, const std::string& to);
+// The folder's entries on the disk ("" is the current folder); false when
+// the system says it could not (LastError tells why).
+bool SyncFolder(const std::string& folder);
 void RemoveFile(const std::string& path);
 std::uint32_t ProcessId();
 

@@ -104,14 +104,18 @@ File OpenForOverwriting(const std::string& path) {
 }
 
 bool PutInPlace(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  // The rename is in place; syncing the folder makes it last through a crash.
-  const int folder = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const std::string& folder) {
+  const int descriptor =
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool synced = ::fsync(descriptor) == 0;
+  const int sync_error = errno;
+  ::close(descriptor);
+  errno = sync_error;
+  return synced;
 }
 
 void RemoveFile(const std::string& path) {

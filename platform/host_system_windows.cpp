@@ -183,6 +183,11 @@ bool PutInPlace(const std::string& from, const std::string& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// MoveFileEx with MOVEFILE_WRITE_THROUGH has put the entry on the disk.
+bool SyncFolder(const std::string& /*folder*/) {
+  return true;
+}
+
 void RemoveFile(const std::string& path) {
   DeleteFileW(Wide(path).c_str());
 }

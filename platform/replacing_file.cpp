@@ -9,6 +9,9 @@ namespace platform {
 namespace {
 namespace fs = std::filesystem;
 namespace hs = host_system;
+
+FolderSyncs* pending_syncs = nullptr;  // the FolderSyncs that lives, if any
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target, unsigned mode) : target_(std::move(target)) {
@@ -57,11 +60,20 @@ bool ReplacingFile::Commit() {
   if (!file_.Sync()) return Fail();
   if (!file_.Close() || !hs::PutInPlace(temporary_, target_)) return Fail();
   temporary_.clear();
-  return true;
+  const std::string folder = hs::Utf8Of(hs::PathOf(target_).parent_path());
+  if (pending_syncs) {
+    pending_syncs->folders_.insert(folder);
+    return true;
+  }
+  if (hs::SyncFolder(folder)) return true;
+  // The new version is in place, but might not outlast a crash.
+  folder_unsynced_ = true;
+  return Fail();
 }
 
 std::string ReplacingFile::FailureReason() const {
-  return error_ ? hs::ErrorText(error_) : std::strerror(EIO);
+  const std::string reason = error_ ? hs::ErrorText(error_) : std::strerror(EIO);
+  return folder_unsynced_ ? "its folder could not be synced: " + reason : reason;
 }
 
 bool ReplacingFile::Fail() {
@@ -74,6 +86,27 @@ void ReplacingFile::Discard() {
   file_.Close();
   if (!temporary_.empty()) hs::RemoveFile(temporary_);
   temporary_.clear();
+}
+
+FolderSyncs::FolderSyncs() {
+  pending_syncs = this;
+}
+
+FolderSyncs::~FolderSyncs() {
+  pending_syncs = nullptr;
+  for (const std::string& folder : folders_) hs::SyncFolder(folder);
+}
+
+bool FolderSyncs::Finish(std::string& failure) {
+  bool synced = true;
+  for (const std::string& folder : folders_) {
+    if (hs::SyncFolder(folder) || !synced) continue;
+    synced = false;
+    failure = "cannot sync the folder " + (folder.empty() ? std::string(".") : folder) + ": " +
+              hs::ErrorText(hs::LastError());
+  }
+  folders_.clear();
+  return synced;
 }
 
 }  // namespace platform

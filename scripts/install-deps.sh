@@ -18,6 +18,7 @@ test_packages=(
   libclang-rt-dev  # libFuzzer and clang's sanitizer runtimes, only recommended by clang
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xdotool x11-apps imagemagick openbox
+  strace  # the system calls of the one-step writes (tests/e2e/durable_writes.sh)
   tiled
   emscripten chromium nodejs
   # The install and the Debian package: validators, the completions' host,

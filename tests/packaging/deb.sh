@@ -70,12 +70,14 @@ echo "deb: lintian --pedantic: no error, no warning"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg -x "$deb" "$work/root"
-check_file_list "$work/root/usr" .gz share/doc/zeb-editor/copyright share/doc/zeb-editor/changelog.gz
+window_part=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zeb-editor/zeb-window.so
+check_file_list "$work/root/usr" .gz share/doc/zeb-editor/copyright share/doc/zeb-editor/changelog.gz \
+  "$window_part"
 [ "$(ls -A "$work/root")" = usr ] || fail "the package holds more than usr/: $(ls -A "$work/root")"
 echo "deb: the files of an install under /usr"
 
 bin=$work/root/usr/bin
-if ldd "$bin/zeb-editor" "$bin/zebmap" | grep 'not found'; then
+if ldd "$bin/zeb-editor" "$bin/zebmap" "$work/root/usr/$window_part" | grep 'not found'; then
   fail "the packaged programs miss libraries"
 fi
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"

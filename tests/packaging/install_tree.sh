@@ -20,11 +20,17 @@ source "$top/tests/packaging/lib.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The window part, in the library folder the build was configured with.
+window_part=()
+if [ -f "$build/zeb-window.so" ]; then
+  libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+  window_part=("${libdir:-lib}/zeb-editor/zeb-window.so")
+fi
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
-check_file_list "$work/prefix" ""
+check_file_list "$work/prefix" "" "${window_part[@]}"
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
 [ "$(ls -A "$work/destdir")" = usr ] || fail "DESTDIR holds more than usr/: $(ls -A "$work/destdir")"
-check_file_list "$work/destdir/usr" ""
+check_file_list "$work/destdir/usr" "" "${window_part[@]}"
 echo "install: the files of an install, under --prefix and under DESTDIR"
 
 check_desktop_files "$work/destdir" /usr

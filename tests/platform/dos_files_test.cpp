@@ -157,6 +157,44 @@ TEST_F(DosFilesTest, NothingOutsideTheDriveThroughLinks) {
   EXPECT_EQ(Load("c:\\zeb\\zeb\\eigene\\in\\ok.map"), "ok");
 }
 
+TEST_F(DosFilesTest, SearchListsLinksThatStayOnTheDriveAndNoneThatLeaveIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need privileges on Windows";
+#endif
+  TempDrive outside_drive;
+  const fs::path outside = outside_drive.Root() / "outside";
+  fs::create_directory(outside);
+  WriteBytes(outside / "secret.map", "secret");
+  platform::SetDriveFolder(drive.Root().string());
+  fs::create_directory(drive.Root() / "inside");
+  WriteBytes(drive.Root() / "inside" / "ok.map", "ok");
+  WriteBytes(drive.Maps() / "plain.map", "1 ");
+  const struct {
+    const char* name;
+    fs::path target;
+  } links[] = {
+      {"absout.map", outside / "secret.map"},
+      {"relout.map", fs::relative(outside / "secret.map", drive.Maps())},
+      {"chainout.map", drive.Maps() / "absout.map"},
+      {"dangling.map", drive.Maps() / "missing.map"},
+      {"absin.map", drive.Root() / "inside" / "ok.map"},
+      {"relin.map", fs::path("..") / ".." / ".." / "inside" / "ok.map"},
+      {"chainin.map", drive.Maps() / "relin.map"},
+  };
+  for (const auto& link : links) fs::create_symlink(link.target, drive.Maps() / link.name);
+  EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\*.map"),
+            (std::vector<std::string>{"absin.map", "chainin.map", "plain.map", "relin.map"}));
+  // A folder reached through a link on the drive lists its own files.
+  fs::create_directory_symlink(drive.Root() / "inside", drive.Maps() / "in");
+  EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\in\\*.map"), std::vector<std::string>{"ok.map"});
+  // The drive itself reached through a link: its own files stay on it.
+  const fs::path drive_link = outside_drive.Root() / "drive-link";
+  fs::create_directory_symlink(drive.Root(), drive_link);
+  platform::SetDriveFolder(drive_link.string());
+  EXPECT_EQ(Search("c:\\zeb\\zeb\\eigene\\*.map"),
+            (std::vector<std::string>{"absin.map", "chainin.map", "plain.map", "relin.map"}));
+}
+
 TEST_F(DosFilesTest, WriterReplacesInOneStepAndLeavesNoTemporaryFile) {
   const std::string long_text(10000, '7');  // more than one buffer
   EXPECT_TRUE(Save("c:\\zeb\\zeb\\eigene\\a.map", long_text));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/fonts.h"
 #include "tests/support/editor_fixture.h"
 
 namespace {
@@ -138,6 +142,87 @@ TEST_F(GraphTest, TextIsEightPixelsACharacterInDrawingColour) {
   EXPECT_EQ(testing_support::TextAt(193, 427, 2, 9), "GO");
   EXPECT_GT(CountInBox(193, 427, 208, 434, 9), 10);
   EXPECT_EQ(CountInBox(0, 0, 639, 479, 9), CountInBox(193, 427, 208, 434, 9));
+}
+
+// Every screen pixel set to a colour of its own, so that a pixel written
+// where it should not be shows.
+std::vector<int> PaintPattern() {
+  std::vector<int> screen(ScreenWidth * ScreenHeight);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const int colour = (x * 7 + y * 3) % 16;
+      PutPixel(x, y, colour);
+      screen[static_cast<std::size_t>(y * ScreenWidth + x)] = colour;
+    }
+  return screen;
+}
+
+void ExpectScreen(const std::vector<int>& expected) {
+  int wrong = 0;
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      if (Pixel(x, y) != expected[static_cast<std::size_t>(y * ScreenWidth + x)] && wrong++ < 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Pixel(x, y);
+  EXPECT_EQ(wrong, 0);
+}
+
+// Viewports inside the screen and across each of its edges (screen pixels).
+struct Box {
+  int x1, y1, x2, y2;
+};
+constexpr Box Viewports[] = {{5, 6, 13, 14},       {0, 0, 639, 479},  {630, 470, 700, 520},
+                             {-20, -9, 4, 3},      {600, -3, 639, 2}, {-8, 476, 7, 479},
+                             {300, 200, 299, 250}, {10, 12, 40, 11}};
+
+TEST_F(GraphTest, ClearViewPortSetsExactlyTheViewportsPixelsOnTheScreen) {
+  for (const Box& box : Viewports) {
+    SetViewPort(0, 0, 639, 479, true);
+    std::vector<int> expected = PaintPattern();
+    for (int y = std::max(box.y1, 0); y <= std::min(box.y2, 479); ++y)
+      for (int x = std::max(box.x1, 0); x <= std::min(box.x2, 639); ++x)
+        expected[static_cast<std::size_t>(y * ScreenWidth + x)] = 0;
+    SetViewPort(box.x1, box.y1, box.x2, box.y2, false);
+    ClearViewPort();
+    SCOPED_TRACE(std::to_string(box.x1) + "," + std::to_string(box.y1));
+    ExpectScreen(expected);
+  }
+}
+
+TEST_F(GraphTest, TextSetsItsGlyphsBitsAndNothingElseOnAndAcrossTheEdges) {
+  std::string all_codes;
+  for (int code = 0; code < 256; ++code) all_codes += static_cast<char>(code);
+  struct Case {
+    int origin_x, origin_y, x, y;
+    std::string text;
+  };
+  const Case cases[] = {{0, 0, 3, 5, all_codes.substr(32, 78)},
+                        {0, 0, 0, 0, all_codes.substr(0, 80)},
+                        {0, 0, 0, 472, all_codes.substr(80, 80)},
+                        {0, 0, 4, 400, all_codes.substr(176, 80)},
+                        {600, 0, 36, 100, "EDGE"},
+                        {0, 0, -5, -3, "corner"},
+                        {100, 475, 0, 0, "bottom"},
+                        {-30, 200, 0, 0, "left side"},
+                        {630, 470, 0, 0, "\xDB\xDB"},
+                        {0, 0, 620, -8, "above"}};
+  for (const Case& c : cases) {
+    SetViewPort(0, 0, 639, 479, true);
+    std::vector<int> expected = PaintPattern();
+    SetColor(13);
+    for (std::size_t i = 0; i < c.text.size(); ++i)
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+          const int x = c.origin_x + c.x + 8 * static_cast<int>(i) + col;
+          const int y = c.origin_y + c.y + row;
+          if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) continue;
+          if (Font8x8[static_cast<std::uint8_t>(c.text[i])][row] & (0x80 >> col))
+            expected[static_cast<std::size_t>(y * ScreenWidth + x)] = 13;
+        }
+    SetViewPort(c.origin_x, c.origin_y, 639, 479, false);
+    OutTextXY(c.x, c.y, c.text);
+    SCOPED_TRACE(c.text);
+    ExpectScreen(expected);
+  }
 }
 
 }  // namespace

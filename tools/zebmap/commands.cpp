@@ -6,6 +6,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/host_system.h"
+#include "platform/replacing_file.h"
 #include "platform/report.h"
 #include "tools/zebmap/command_line.h"
 #include "tools/zebmap/map_writing.h"
@@ -277,7 +278,11 @@ int RunZebmap(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << HelpText(invocation->command);
     return ExitOk;
   }
+  // Every file the command writes is synced as it is committed; the folders
+  // they went into, once each at the end.
+  platform::FolderSyncs folder_syncs;
   const int status = RunCommand(*invocation, run);
+  if (std::string failure; !folder_syncs.Finish(failure)) run.Fail(failure);
   return run.failed ? ExitFailure : status;
 }
 
