@@ -233,26 +233,13 @@ DosFileWriter::DosFileWriter(std::string_view dos_path) {
     failure_reason_ = "not a name DOS accepts";
     return;
   }
-  Open(*target);
+  host_path_ = *target;
+  file_.emplace(host_path_, WithinFolder{DriveFolder()});
 }
 
-DosFileWriter::DosFileWriter(HostFileName host_file) {
-  Open(std::move(host_file.path));
-}
-
-void DosFileWriter::Open(std::string host_path) {
-  host_path_ = std::move(host_path);
-  // DOS does not overwrite a folder, nor a read-only file.
-  const host_system::Entry existing = host_system::EntryAt(host_path_);
-  if (existing.kind == host_system::EntryKind::Folder) {
-    failure_reason_ = std::strerror(EISDIR);
-    return;
-  }
-  if (existing.kind != host_system::EntryKind::Missing && existing.read_only) {
-    failure_reason_ = "the file is read-only";
-    return;
-  }
-  file_.emplace(host_path_);
+DosFileWriter::DosFileWriter(HostFileName host_file) : host_path_(std::move(host_file.path)) {
+  file_.emplace(host_path_,
+                WithinFolder{host_system::Utf8Of(host_system::PathOf(host_path_).parent_path())});
 }
 
 void DosFileWriter::Write(std::string_view text) {

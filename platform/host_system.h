@@ -39,7 +39,7 @@ ErrorCode LastError();
 // The system's reason for the code, one line without a line break.
 std::string ErrorText(ErrorCode code);
 
-enum class EntryKind { Missing, File, Folder, Device };  // Device: also a pipe
+enum class EntryKind { Missing, File, Folder, Device };  // Device: also a pipe or a socket
 struct Entry {
   EntryKind kind = EntryKind::Missing;
   bool read_only = false;
@@ -47,6 +47,45 @@ struct Entry {
 };
 // What the path names, links followed.
 Entry EntryAt(const std::string& path);
+
+class File;
+
+// A folder held open: what is made, replaced or removed through it happens in
+// that very folder, whatever its path comes to lead to meanwhile (a link on
+// the way replaced by another). Closed when destroyed.
+class Folder {
+ public:
+  Folder() = default;
+  ~Folder();
+  Folder(Folder&& other) noexcept;
+  Folder& operator=(Folder&& other) noexcept;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  bool IsOpen() const { return handle_ != Closed; }
+
+ private:
+  friend Folder OpenFolder(const std::string& path);
+  friend bool FolderWithin(const Folder& folder, const Folder& outer);
+  friend Entry EntryIn(const Folder& folder, const std::string& name);
+  friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
+  friend bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
+  friend void RemoveFileIn(const Folder& folder, const std::string& name);
+  static constexpr std::intptr_t Closed = -1;
+  // Closes the system's handle of a folder.
+  static void Release(std::intptr_t handle);
+  std::intptr_t handle_ = Closed;
+  std::string path_;  // Windows: the folder's own full path, which names what is in it
+};
+
+// The folder the path names (empty: the current folder), links followed.
+// Needs no permission to read the folder's list. Closed on any failure.
+Folder OpenFolder(const std::string& path);
+// Whether `folder` is `outer` itself or lies somewhere under it, told by the
+// folders' identities, not by their names.
+bool FolderWithin(const Folder& folder, const Folder& outer);
+// What `name` names in the folder, a link followed.
+Entry EntryIn(const Folder& folder, const std::string& name);
 
 // An open host file, closed when destroyed.
 class File {
@@ -72,25 +111,29 @@ class File {
 
  private:
   friend File OpenForReading(const std::string& path);
-  friend File CreateNew(const std::string& path, unsigned permissions);
+  friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend File OpenForOverwriting(const std::string& path);
   static constexpr std::intptr_t Closed = -1;
   explicit File(std::intptr_t handle) : handle_(handle) {}
   std::intptr_t handle_ = Closed;
 };
 
-// An existing file for reading; closed for a folder or any failure.
+// An existing file for reading; closed for a folder, a device, a pipe or any
+// failure. Never waits: a pipe without a writer is refused at once.
 File OpenForReading(const std::string& path);
-// A file that did not exist, made now; closed when it exists already
-// (NameTaken() then says so) or on any failure.
-File CreateNew(const std::string& path, unsigned permissions);
+// A file of that name that did not exist in the folder, made now; closed
+// when the name is taken already (NameTaken() then says so) or on any
+// failure.
+File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
 bool NameTaken();
-// A device or pipe to be written into from its start.
+// A device or pipe to be written into from its start; closed for anything
+// else. Never waits: a pipe without a reader is refused at once.
 File OpenForOverwriting(const std::string& path);
-// Puts `from` in the place of `to` in one step and makes the change last
-// through a crash; an existing `to` is either whole or replaced.
-bool PutInPlace(const std::string& from, const std::string& to);
-void RemoveFile(const std::string& path);
+// Puts `from` in the place of `to`, both in the folder, in one step and makes
+// the change last through a crash; an existing `to` is either whole or
+// replaced (a link there replaced itself, never followed).
+bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
+void RemoveFileIn(const Folder& folder, const std::string& name);
 std::uint32_t ProcessId();
 
 // Takes the folder for this process until it ends, however it ends. False

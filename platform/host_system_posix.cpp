@@ -17,8 +17,53 @@ namespace fs = std::filesystem;
 
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
+// A folder is held by a descriptor that only names it (O_PATH), which needs
+// no permission to read the folder's list; where the system has none (the
+// web page's file system), by one open for reading.
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+constexpr int FolderAccess = O_PATH;
+#else
+constexpr int FolderAccess = O_RDONLY;
+#endif
+constexpr int FolderFlags = FolderAccess | O_DIRECTORY | O_CLOEXEC;
+
 int Descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
+}
+
+Entry EntryOf(const struct stat& status) {
+  Entry entry;
+  entry.kind = S_ISREG(status.st_mode)   ? EntryKind::File
+               : S_ISDIR(status.st_mode) ? EntryKind::Folder
+                                         : EntryKind::Device;
+  entry.read_only = (status.st_mode & WriteBits) == 0;
+  entry.permissions = status.st_mode & 07777;
+  return entry;
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opened without waiting for the other end of a pipe, then made blocking
+// again for its reads or writes; closed when `refusal` names a reason
+// (an errno) against what was opened: the descriptor, or -1 with errno
+// telling why.
+int OpenWithoutWaiting(const std::string& path, int flags, int (*refusal)(mode_t)) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fd;
+  struct stat opened {};
+  int error = 0;
+  if (::fstat(fd, &opened) != 0)
+    error = errno;
+  else if (const int refused = refusal(opened.st_mode))
+    error = refused;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error == 0) return fd;
+  ::close(fd);
+  errno = error;
+  return -1;
 }
 
 }  // namespace
@@ -42,13 +87,49 @@ std::string ErrorText(ErrorCode code) {
 Entry EntryAt(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return {};
-  Entry entry;
-  entry.kind = S_ISREG(status.st_mode)   ? EntryKind::File
-               : S_ISDIR(status.st_mode) ? EntryKind::Folder
-                                         : EntryKind::Device;
-  entry.read_only = (status.st_mode & WriteBits) == 0;
-  entry.permissions = status.st_mode & 07777;
-  return entry;
+  return EntryOf(status);
+}
+
+void Folder::Release(std::intptr_t handle) {
+  ::close(Descriptor(handle));
+}
+
+Folder OpenFolder(const std::string& path) {
+  Folder folder;
+  folder.handle_ = ::open(path.empty() ? "." : path.c_str(), FolderFlags);
+  return folder;
+}
+
+bool FolderWithin(const Folder& folder, const Folder& outer) {
+  struct stat outer_status {};
+  if (!folder.IsOpen() || ::fstat(Descriptor(outer.handle_), &outer_status) != 0) return false;
+  // Up through "..", each step relative to the folder held, until the outer
+  // folder or the root (its own "..").
+  int current = ::openat(Descriptor(folder.handle_), ".", FolderFlags);
+  bool within = false;
+  while (current >= 0) {
+    struct stat status {};
+    struct stat parent_status {};
+    if (::fstat(current, &status) != 0) break;
+    if (SameEntry(status, outer_status)) {
+      within = true;
+      break;
+    }
+    const int parent = ::openat(current, "..", FolderFlags);
+    const bool top =
+        parent < 0 || ::fstat(parent, &parent_status) != 0 || SameEntry(parent_status, status);
+    ::close(current);
+    current = parent;
+    if (top) break;
+  }
+  if (current >= 0) ::close(current);
+  return within;
+}
+
+Entry EntryIn(const Folder& folder, const std::string& name) {
+  struct stat status {};
+  if (::fstatat(Descriptor(folder.handle_), name.c_str(), &status, 0) != 0) return {};
+  return EntryOf(status);
 }
 
 std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
@@ -82,17 +163,17 @@ void File::SetPermissions(unsigned permissions) {
 }
 
 File OpenForReading(const std::string& path) {
-  File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  // DOS opens files only: a folder of that name is no file to read.
-  struct stat opened {};
-  if (file.IsOpen() && (::fstat(Descriptor(file.handle_), &opened) != 0 || S_ISDIR(opened.st_mode)))
-    file.Close();
-  return file;
+  // DOS opens files only: a folder, a device or a pipe of that name is no
+  // file to read.
+  return File(OpenWithoutWaiting(path, O_RDONLY, [](mode_t mode) {
+    return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : EINVAL;
+  }));
 }
 
-File CreateNew(const std::string& path, unsigned permissions) {
-  return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                     static_cast<mode_t>(permissions)));
+File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions) {
+  return File(::openat(Descriptor(folder.handle_), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       static_cast<mode_t>(permissions)));
 }
 
 bool NameTaken() {
@@ -100,22 +181,29 @@ bool NameTaken() {
 }
 
 File OpenForOverwriting(const std::string& path) {
-  return File(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  // A file or folder there now is not written into: only what is replaced
+  // in one step may hold the name of a file.
+  return File(OpenWithoutWaiting(path, O_WRONLY, [](mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EBUSY : 0;
+  }));
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  // The rename is in place; syncing the folder makes it last through a crash.
-  const int folder = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to) {
+  const int fd = Descriptor(folder.handle_);
+  if (::renameat(fd, from.c_str(), fd, to.c_str()) != 0) return false;
+  // The rename is in place; syncing the folder makes it last through a
+  // crash. That needs the folder open for reading, which a folder that may
+  // only be searched and written does not allow; its rename still stands.
+  const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable >= 0) {
+    ::fsync(readable);
+    ::close(readable);
   }
   return true;
 }
 
-void RemoveFile(const std::string& path) {
-  ::unlink(path.c_str());
+void RemoveFileIn(const Folder& folder, const std::string& name) {
+  ::unlinkat(Descriptor(folder.handle_), name.c_str(), 0);
 }
 
 std::uint32_t ProcessId() {

@@ -113,8 +113,10 @@ std::string ErrorText(ErrorCode code) {
   return Utf8Of(fs::path(reason));
 }
 
-Entry EntryAt(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+namespace {
+
+Entry EntryOfWide(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};
   Entry entry;
   entry.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
@@ -122,6 +124,71 @@ Entry EntryAt(const std::string& path) {
                                                        : EntryKind::File;
   entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   return entry;
+}
+
+// The full path of what the handle holds open, links and short names
+// resolved; empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()), 0);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()), 0);
+  }
+  full.resize(length < full.size() ? length : 0);
+  return full;
+}
+
+}  // namespace
+
+Entry EntryAt(const std::string& path) {
+  return EntryOfWide(Wide(path));
+}
+
+void Folder::Release(std::intptr_t handle) {
+  CloseHandle(HandleOf(handle));
+}
+
+Folder OpenFolder(const std::string& path) {
+  // Held without FILE_SHARE_DELETE: while it is open, neither the folder nor
+  // any folder above it can be renamed or removed, so its full path keeps
+  // naming it.
+  const std::wstring wide = Wide(path.empty() ? "." : path);
+  Folder folder;
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // The folder of a file to be written is a path, and missing as one.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) SetLastError(ERROR_PATH_NOT_FOUND);
+    return folder;
+  }
+  std::wstring full = FinalPathOf(handle);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (full.empty() || !GetFileInformationByHandle(handle, &information) ||
+      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!full.empty()) SetLastError(ERROR_DIRECTORY);
+    CloseHandle(handle);
+    return folder;
+  }
+  // A drive's root ends in a backslash; names are joined with one.
+  if (full.back() == L'\\') full.pop_back();
+  folder.handle_ = Stored(handle);
+  folder.path_ = Utf8Of(fs::path(full));
+  return folder;
+}
+
+bool FolderWithin(const Folder& folder, const Folder& outer) {
+  if (!folder.IsOpen() || !outer.IsOpen()) return false;
+  std::wstring inner = Wide(folder.path_);
+  std::wstring outside = Wide(outer.path_);
+  CharUpperBuffW(inner.data(), static_cast<DWORD>(inner.size()));
+  CharUpperBuffW(outside.data(), static_cast<DWORD>(outside.size()));
+  return inner == outside || (inner.starts_with(outside) && inner[outside.size()] == L'\\');
+}
+
+Entry EntryIn(const Folder& folder, const std::string& name) {
+  return EntryOfWide(Wide(folder.path_) + L"\\" + Wide(name));
 }
 
 std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
@@ -159,9 +226,10 @@ File OpenForReading(const std::string& path) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-File CreateNew(const std::string& path, unsigned /*permissions*/) {
-  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+File CreateNewIn(const Folder& folder, const std::string& name, unsigned /*permissions*/) {
+  const std::wstring path = Wide(folder.path_) + L"\\" + Wide(name);
+  return File(Stored(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 bool NameTaken() {
@@ -174,13 +242,14 @@ File OpenForOverwriting(const std::string& path) {
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to) {
+  const std::wstring in = Wide(folder.path_) + L"\\";
+  return MoveFileExW((in + Wide(from)).c_str(), (in + Wide(to)).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void RemoveFile(const std::string& path) {
-  DeleteFileW(Wide(path).c_str());
+void RemoveFileIn(const Folder& folder, const std::string& name) {
+  DeleteFileW((Wide(folder.path_) + L"\\" + Wide(name)).c_str());
 }
 
 std::uint32_t ProcessId() {
