@@ -92,8 +92,8 @@ void StartPlatform(int argc, const char* const* argv) {
     std::exit(ExitOk);
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
-  if (!LockDriveFolder(drive))
-    ExitWithError(ExitUsage, DriveFolderName(drive) + " is in use by another zeb-editor");
+  if (const std::string locked = LockDriveFolder(drive); !locked.empty())
+    ExitWithError(ExitUsage, locked);
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);

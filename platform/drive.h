@@ -39,11 +39,11 @@ std::string DriveFolderProblem(const DriveChoice& choice);
 
 // Takes the drive folder for this process, so that a second editor on this
 // machine cannot write the same maps (the last autosave silently winning). The
-// lock is the system's on the folder itself: no file is made for it, and it
-// goes with the process however it ends. False only when another process
-// holds it; a folder that cannot be locked at all is used unlocked. The
+// lock is the system's (host_system.h) and goes with the process however it
+// ends. Empty when it is held, else the line that says why the drive cannot
+// be used: another editor holds it, or it cannot be locked at all. The
 // default folder is made first when missing. Called once, by the start-up.
-bool LockDriveFolder(const DriveChoice& choice);
+std::string LockDriveFolder(const DriveChoice& choice);
 
 void SetDriveFolder(const std::string& folder);
 const std::string& DriveFolder();

@@ -136,10 +136,18 @@ bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::stri
 void RemoveFileIn(const Folder& folder, const std::string& name);
 std::uint32_t ProcessId();
 
-// Takes the folder for this process until it ends, however it ends. False
-// only when another process holds it; a folder that cannot be locked at all
-// is used unlocked (true).
-bool LockFolder(const std::string& folder);
+// Whether this process now holds a folder, another one does, or the system
+// cannot lock it at all (`error` says why).
+enum class LockOutcome { Held, TakenByAnother, Impossible };
+struct FolderLock {
+  LockOutcome outcome = LockOutcome::Impossible;
+  ErrorCode error = 0;
+};
+// Takes the folder for this process until it ends, however it ends. On
+// POSIX the lock is the system's lock on the folder itself; a folder that may
+// be searched and written but not read is locked through a file
+// .zeb-editor.lock in it, made when missing.
+FolderLock LockFolder(const std::string& folder);
 
 // The environment variable's value, when it is set and not empty.
 std::optional<std::string> Environment(const char* name);

@@ -27,6 +27,10 @@ constexpr int FolderAccess = O_RDONLY;
 #endif
 constexpr int FolderFlags = FolderAccess | O_DIRECTORY | O_CLOEXEC;
 
+// The file that stands for a drive folder in its lock where the folder's
+// list may not be read (a dot name: the load list never shows it).
+constexpr char LockFileName[] = ".zeb-editor.lock";
+
 int Descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
 }
@@ -210,13 +214,27 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::getpid());
 }
 
-bool LockFolder(const std::string& folder) {
+FolderLock LockFolder(const std::string& folder) {
   // Kept open for the rest of the process: closing it would give the lock up.
   static int lock_fd = -1;
   if (lock_fd >= 0) ::close(lock_fd);
   lock_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_fd < 0) return true;
-  return ::flock(lock_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  // Opening a folder for the lock needs the permission to read its list; a
+  // folder without it is locked through a file in it, which every editor
+  // on that folder takes the same way.
+  if (lock_fd < 0 && errno == EACCES) {
+    const int held = ::open(folder.c_str(), FolderFlags);
+    if (held >= 0) {
+      lock_fd = ::openat(held, LockFileName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const int error = errno;
+      ::close(held);
+      errno = error;
+    }
+  }
+  if (lock_fd < 0) return {LockOutcome::Impossible, LastError()};
+  if (::flock(lock_fd, LOCK_EX | LOCK_NB) == 0) return {LockOutcome::Held, 0};
+  if (errno == EWOULDBLOCK) return {LockOutcome::TakenByAnother, 0};
+  return {LockOutcome::Impossible, LastError()};
 }
 
 std::optional<std::string> Environment(const char* name) {

@@ -256,15 +256,19 @@ std::uint32_t ProcessId() {
   return GetCurrentProcessId();
 }
 
-bool LockFolder(const std::string& folder) {
+FolderLock LockFolder(const std::string& folder) {
   // Kept open for the rest of the process; the system closes it however the
   // process ends, and the mutex goes with its last handle.
   static HANDLE lock = nullptr;
   if (lock) CloseHandle(lock);
   const std::wstring name = LockNamePrefix + HexOf(HashOf(FoldedFullPath(folder)));
   lock = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (!lock) return true;
-  return GetLastError() != ERROR_ALREADY_EXISTS;
+  // A mutex that another user's process made may be refused to this one:
+  // the folder is taken all the same.
+  if (!lock && GetLastError() == ERROR_ACCESS_DENIED) return {LockOutcome::TakenByAnother, 0};
+  if (!lock) return {LockOutcome::Impossible, GetLastError()};
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return {LockOutcome::TakenByAnother, 0};
+  return {LockOutcome::Held, 0};
 }
 
 std::optional<std::string> Environment(const char* name) {

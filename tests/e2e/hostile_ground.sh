@@ -3,8 +3,9 @@
 # between a pipe in the maps folder and a file outside the drive while S
 # saves it again and again (the outside file must stay as it was), pipes
 # named like maps for Q's autosave, Esc A's load and S (each fails like any
-# failed save or load, and the editor ends), and the one-editor lock on a
-# drive folder that may be searched and written but not read.
+# failed save or load, and the editor ends), and the one-editor lock on
+# drive folders that may be searched and written but not read, or only
+# searched.
 set -euo pipefail
 editor=$1
 work=$(mktemp -d)
@@ -80,6 +81,62 @@ run_bounded '<Esc>a<Esc>sx<Enter>' "$work/pipes"
   "$(cannot_save x.map "$work/pipes/$maps/x.map" 'it is a device or a pipe, not a file')" ] ||
   fail "S onto a pipe: stderr $(cat "$work/err")"
 [ -p "$host_auto" ] && [ -p "$work/pipes/$maps/x.map" ] || fail "a pipe was replaced"
+
+# 3. The lock on a drive folder that may be searched and written but not read
+# (mode 0311), and one that may only be searched (0111), for a user to whom
+# the modes apply (root reads every folder).
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+  if command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  else
+    as_user="none"
+  fi
+fi
+if [ "$as_user" = none ]; then
+  skip "unreadable drive folder: running as root without setpriv"
+else
+  drive="$work/unreadable"
+  mkdir -p "$drive/$maps"
+  chmod 755 "$work"
+  [ -z "$as_user" ] || chown -R 65534:65534 "$drive"
+  chmod 0311 "$drive"
+  mkfifo "$work/script"
+  $as_user "$editor" --headless --keys - --drive-c "$drive" < "$work/script" > /dev/null 2>&1 &
+  holder=$!
+  exec 4> "$work/script"
+  # The first editor holds its lock once it reads its script.
+  for ((i = 0; i < 200; i++)); do
+    [ -n "$(find /proc/$holder/fd -lname "$drive/.zeb-editor.lock" 2> /dev/null)" ] && break
+    sleep 0.05
+  done
+  printf '%s' '<Esc>q<Enter>' > "$work/keys"
+  set +e
+  $as_user "$editor" --headless --keys "$work/keys" --drive-c "$drive" > /dev/null 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "a second editor on a 0311 drive folder gave exit $rc: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "zeb-editor: drive C folder $drive (--drive-c) is in use by another zeb-editor" ] ||
+    fail "a second editor on a 0311 drive folder: $(cat "$work/err")"
+  printf '%s' '<Esc>q<Enter>' >&4
+  exec 4>&-
+  wait "$holder" || fail "the first editor on a 0311 drive folder ended with $?"
+  holder=""
+  [ -f "$drive/$maps/auto.map" ] || fail "the first editor on a 0311 drive folder saved no auto.map"
+  # With it gone, the next one starts; a folder that may only be searched
+  # cannot be locked, and the editor says so instead of going on unlocked.
+  $as_user "$editor" --headless --keys "$work/keys" --drive-c "$drive" > /dev/null ||
+    fail "no start on a 0311 drive folder after the first ended"
+  rm -f "$drive/.zeb-editor.lock"
+  chmod 0111 "$drive"
+  set +e
+  $as_user "$editor" --headless --keys "$work/keys" --drive-c "$drive" > /dev/null 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "an editor on a 0111 drive folder gave exit $rc"
+  [ "$(cat "$work/err")" = "zeb-editor: drive C folder $drive (--drive-c) cannot be locked against a second zeb-editor: Permission denied" ] ||
+    fail "an editor on a 0111 drive folder: $(cat "$work/err")"
+fi
 
 echo "hostile ground: ok"
 end_of_cases
