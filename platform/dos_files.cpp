@@ -109,21 +109,29 @@ fs::path MatchEntry(const fs::path& folder, std::string_view dos_name) {
   return found ? folder / host_system::PathOf(*found) : given;
 }
 
-// True when the path, as far as it exists, lies in the drive folder once all
-// links are followed.
-bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
+// Why the path, as far as it exists, does not lie in the drive folder once
+// all links are followed: the system's reason when the drive folder itself
+// cannot be found, else that it leads outside; none when it lies inside.
+std::optional<std::string> OutsideDrive(const fs::path& path,
+                                        const std::string& drive_folder = DriveFolder()) {
+  constexpr char Outside[] = "it leads outside the drive folder";
   std::error_code error;
   const fs::path drive = fs::canonical(host_system::PathOf(drive_folder), error);
-  if (error) return false;
+  if (error) return "the drive folder " + drive_folder + " cannot be used: " + error.message();
   fs::path existing = path;
   while (!fs::exists(existing, error)) {
-    if (!existing.has_relative_path() || existing == existing.parent_path()) return false;
+    if (!existing.has_relative_path() || existing == existing.parent_path()) return Outside;
     existing = existing.parent_path();
   }
   const fs::path real = fs::canonical(existing, error);
-  if (error) return false;
+  if (error) return Outside;
   const auto [d, r] = std::mismatch(drive.begin(), drive.end(), real.begin(), real.end());
-  return d == drive.end();
+  if (d == drive.end()) return std::nullopt;
+  return Outside;
+}
+
+bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
+  return !OutsideDrive(path, drive_folder);
 }
 
 // The host path of checked components under the drive folder.
@@ -186,13 +194,27 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   return ResolveDosPathOn(DriveFolder(), dos_path);
 }
 
+namespace {
+
+// The host path of a DOS path under the drive folder, or why there is none.
+struct Resolution {
+  std::optional<std::string> path;
+  std::string refusal;
+};
+
+Resolution Resolve(const std::string& drive_folder, std::string_view dos_path) {
+  const auto components = CheckedComponents(dos_path, false);
+  if (!components) return {std::nullopt, "not a name DOS accepts"};
+  const fs::path path = ResolveComponents(*components, drive_folder);
+  if (auto outside = OutsideDrive(path, drive_folder)) return {std::nullopt, std::move(*outside)};
+  return {host_system::Utf8Of(path), ""};
+}
+
+}  // namespace
+
 std::optional<std::string> ResolveDosPathOn(const std::string& drive_folder,
                                             std::string_view dos_path) {
-  const auto components = CheckedComponents(dos_path, false);
-  if (!components) return std::nullopt;
-  const fs::path path = ResolveComponents(*components, drive_folder);
-  if (!InsideDrive(path, drive_folder)) return std::nullopt;
-  return host_system::Utf8Of(path);
+  return Resolve(drive_folder, dos_path).path;
 }
 
 bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
@@ -208,7 +230,7 @@ bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
   fs::path folder = host_system::PathOf(DriveFolder());
   for (const std::string& name : *components) {
     folder = MatchEntry(folder, name);
-    if (!InsideDrive(folder)) return fail(folder, "it leads outside the drive folder");
+    if (auto outside = OutsideDrive(folder)) return fail(folder, std::move(*outside));
     fs::create_directory(folder, error);
     std::error_code kind;
     if (fs::exists(folder, kind) && !fs::is_directory(folder, kind))
@@ -222,18 +244,21 @@ void CreateMapsFolder() {
   std::error_code error;
   fs::create_directories(host_system::PathOf(DriveFolder()), error);
   FolderFailure failure;
-  if (CreateDosFolder(MapsFolder, &failure)) return;
+  if (error)
+    failure = {DriveFolder(), error.message()};
+  else if (CreateDosFolder(MapsFolder, &failure))
+    return;
   ReportError("cannot make the maps folder " + Cp437ToUtf8(MapsFolder) + " (" + failure.host_path +
               "): " + failure.reason);
 }
 
 DosFileWriter::DosFileWriter(std::string_view dos_path) {
-  const auto target = ResolveDosPath(dos_path);
-  if (!target) {
-    failure_reason_ = "not a name DOS accepts";
+  Resolution target = Resolve(DriveFolder(), dos_path);
+  if (!target.path) {
+    failure_reason_ = std::move(target.refusal);
     return;
   }
-  host_path_ = *target;
+  host_path_ = std::move(*target.path);
   file_.emplace(host_path_, WithinFolder{DriveFolder()});
 }
 

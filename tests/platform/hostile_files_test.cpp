@@ -194,4 +194,27 @@ TEST(HostileFiles, AHostFileThatIsAPipeIsWrittenIntoWithoutWaiting) {
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
+TEST(HostileFiles, FailedSavesAndFoldersTellTheRealReason) {
+  TempDrive drive;
+  TempDrive outside_drive;
+  WriteBytes(outside_drive.Root() / "secret.map", "secret");
+  platform::SetDriveFolder(drive.Root().string());
+  fs::create_symlink(outside_drive.Root() / "secret.map", drive.Maps() / "leak.map");
+  std::string reason;
+  EXPECT_FALSE(Save("c:\\zeb\\zeb\\eigene\\leak.map", "1 ", &reason));
+  EXPECT_EQ(reason, "it leads outside the drive folder");
+  EXPECT_FALSE(Save("c:\\zeb\\zeb\\eigene\\c*n.map", "1 ", &reason));
+  EXPECT_EQ(reason, "not a name DOS accepts");
+  // A drive folder that is not there (one that could not be made).
+  const std::string missing = (drive.Root() / "no" / "drive").string();
+  platform::SetDriveFolder(missing);
+  EXPECT_FALSE(Save(MapPath, "1 ", &reason));
+  EXPECT_EQ(reason, "the drive folder " + missing + " cannot be used: No such file or directory");
+  FolderFailure failure;
+  EXPECT_FALSE(CreateDosFolder(MapsFolder, &failure));
+  EXPECT_EQ(failure.reason,
+            "the drive folder " + missing + " cannot be used: No such file or directory");
+  EXPECT_EQ(ReadBytes(outside_drive.Root() / "secret.map"), "secret");
+}
+
 }  // namespace
