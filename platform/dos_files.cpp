@@ -292,7 +292,8 @@ bool DosFileWriter::Commit() {
 }
 
 DosFileReader::DosFileReader(std::string_view dos_path) {
-  if (const auto path = ResolveDosPath(dos_path)) file_ = host_system::OpenForReading(*path);
+  if (const auto path = ResolveDosPath(dos_path))
+    file_ = host_system::OpenForReadingWithin(*path, host_system::OpenFolder(DriveFolder()));
   opened_ = file_.IsOpen();
 }
 

@@ -68,6 +68,7 @@ class Folder {
   friend Folder OpenFolder(const std::string& path);
   friend bool FolderWithin(const Folder& folder, const Folder& outer);
   friend Entry EntryIn(const Folder& folder, const std::string& name);
+  friend File OpenForReadingWithin(const std::string& path, const Folder& within);
   friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
   friend void RemoveFileIn(const Folder& folder, const std::string& name);
@@ -110,7 +111,7 @@ class File {
   void SetPermissions(unsigned permissions);
 
  private:
-  friend File OpenForReading(const std::string& path);
+  friend File OpenForReadingWithin(const std::string& path, const Folder& within);
   friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend File OpenForOverwriting(const std::string& path);
   static constexpr std::intptr_t Closed = -1;
@@ -118,9 +119,11 @@ class File {
   std::intptr_t handle_ = Closed;
 };
 
-// An existing file for reading; closed for a folder, a device, a pipe or any
-// failure. Never waits: a pipe without a writer is refused at once.
-File OpenForReading(const std::string& path);
+// An existing file for reading, in `within` or a folder under it once links
+// are followed, each link checked where it leads; closed for a folder, a
+// device, a pipe, one elsewhere or any failure. Never waits: a pipe without
+// a writer is refused at once.
+File OpenForReadingWithin(const std::string& path, const Folder& within);
 // A file of that name that did not exist in the folder, made now; closed
 // when the name is taken already (NameTaken() then says so) or on any
 // failure.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -30,6 +31,8 @@ constexpr int FolderFlags = FolderAccess | O_DIRECTORY | O_CLOEXEC;
 // The file that stands for a drive folder in its lock where the folder's
 // list may not be read (a dot name: the load list never shows it).
 constexpr char LockFileName[] = ".zeb-editor.lock";
+// As many links one after the other as the system follows in a path.
+constexpr int MostLinksFollowed = 40;
 
 int Descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
@@ -49,12 +52,13 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Opened without waiting for the other end of a pipe, then made blocking
+// Opened (relative to the folder's descriptor, or AT_FDCWD) without waiting
+// for the other end of a pipe, then made blocking
 // again for its reads or writes; closed when `refusal` names a reason
 // (an errno) against what was opened: the descriptor, or -1 with errno
 // telling why.
-int OpenWithoutWaiting(const std::string& path, int flags, int (*refusal)(mode_t)) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int OpenWithoutWaiting(int folder, const std::string& path, int flags, int (*refusal)(mode_t)) {
+  const int fd = ::openat(folder, path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fd;
   struct stat opened {};
   int error = 0;
@@ -166,12 +170,34 @@ void File::SetPermissions(unsigned permissions) {
   ::fchmod(Descriptor(handle_), static_cast<mode_t>(permissions));
 }
 
-File OpenForReading(const std::string& path) {
+File OpenForReadingWithin(const std::string& path, const Folder& within) {
   // DOS opens files only: a folder, a device or a pipe of that name is no
   // file to read.
-  return File(OpenWithoutWaiting(path, O_RDONLY, [](mode_t mode) {
+  const auto refusal = [](mode_t mode) {
     return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : EINVAL;
-  }));
+  };
+  // Each link at the end is read and where it leads checked again, so that
+  // the file opened is the one in a folder found within.
+  fs::path next(path);
+  for (int hop = 0; hop < MostLinksFollowed; ++hop) {
+    const Folder folder = OpenFolder(next.parent_path().string());
+    if (!folder.IsOpen()) return File();
+    if (!FolderWithin(folder, within)) {
+      errno = EACCES;
+      return File();
+    }
+    const int fd_folder = Descriptor(folder.handle_);
+    const std::string name = next.filename().string();
+    const int fd = OpenWithoutWaiting(fd_folder, name, O_RDONLY | O_NOFOLLOW, refusal);
+    if (fd >= 0 || errno != ELOOP) return File(fd);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(fd_folder, name.c_str(), target.data(), target.size());
+    if (length < 0) return File();
+    target.resize(static_cast<std::size_t>(length));
+    next = fs::path(target).is_absolute() ? fs::path(target) : next.parent_path() / target;
+  }
+  errno = ELOOP;
+  return File();
 }
 
 File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions) {
@@ -187,7 +213,7 @@ bool NameTaken() {
 File OpenForOverwriting(const std::string& path) {
   // A file or folder there now is not written into: only what is replaced
   // in one step may hold the name of a file.
-  return File(OpenWithoutWaiting(path, O_WRONLY, [](mode_t mode) {
+  return File(OpenWithoutWaiting(AT_FDCWD, path, O_WRONLY, [](mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EBUSY : 0;
   }));
 }

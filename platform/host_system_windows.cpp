@@ -220,10 +220,25 @@ bool File::Close() {
 
 void File::SetPermissions(unsigned /*permissions*/) {}
 
-File OpenForReading(const std::string& path) {
+File OpenForReadingWithin(const std::string& path, const Folder& within) {
+  const fs::path host = PathOf(path);
+  const Folder folder = OpenFolder(Utf8Of(host.parent_path()));
+  if (!folder.IsOpen()) return File();
+  if (!FolderWithin(folder, within)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return File();
+  }
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
-  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
+  const std::wstring in_folder = Wide(folder.path_) + L"\\" + host.filename().wstring();
+  const HANDLE handle = CreateFileW(in_folder.c_str(), GENERIC_READ, ShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // DOS opens files only: a device or a pipe is no file to read.
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return File();
+  }
+  return File(Stored(handle));
 }
 
 File CreateNewIn(const Folder& folder, const std::string& name, unsigned /*permissions*/) {

@@ -114,6 +114,48 @@ TEST(HostileFiles, SavesThroughALinkChangedMeanwhileNeverWriteOutside) {
   EXPECT_EQ(FolderEntries(outside_drive.Root()), (std::vector<std::string>{"victim.txt", "zeb"}));
 }
 
+std::string Load(const std::string& dos_path) {
+  DosFileReader file(dos_path);
+  std::string text;
+  while (const auto c = file.ReadByte()) text += static_cast<char>(*c);
+  return text;
+}
+
+TEST(HostileFiles, LoadsThroughALinkChangedMeanwhileNeverReadOutside) {
+  TempDrive drive;
+  TempDrive outside_drive;
+  const fs::path secret = outside_drive.Root() / "secret.map";
+  WriteBytes(secret, "secret");
+  platform::SetDriveFolder(drive.Root().string());
+  WriteBytes(drive.Maps() / "inside.map", "1 ");
+  fs::create_symlink("inside.map", drive.Maps() / "x.map");
+  std::atomic<bool> stop{false};
+  std::thread flipper([&] {
+    const std::string to_inside = (drive.Maps() / ".in").string();
+    const std::string to_secret = (drive.Maps() / ".out").string();
+    const std::string target = (drive.Maps() / "x.map").string();
+    while (!stop) {
+      ::symlink("inside.map", to_inside.c_str());
+      ::rename(to_inside.c_str(), target.c_str());
+      ::symlink(secret.c_str(), to_secret.c_str());
+      ::rename(to_secret.c_str(), target.c_str());
+    }
+  });
+  int leaks = 0;
+  for (int i = 0; i < 3000 && leaks == 0; ++i) leaks += Load(MapPath) == "secret";
+  stop = true;
+  flipper.join();
+  EXPECT_EQ(leaks, 0);
+  // Links that stay on the drive are followed, one after the other.
+  fs::create_directory(drive.Root() / "other");
+  WriteBytes(drive.Root() / "other" / "ok.map", "ok");
+  fs::create_symlink("../../../other/ok.map", drive.Maps() / "relative.map");
+  fs::create_symlink(drive.Maps() / "relative.map", drive.Maps() / "absolute.map");
+  EXPECT_EQ(Load("c:\\zeb\\zeb\\eigene\\absolute.map"), "ok");
+  fs::create_symlink("loop.map", drive.Maps() / "loop.map");
+  EXPECT_EQ(Load("c:\\zeb\\zeb\\eigene\\loop.map"), "");
+}
+
 TEST(HostileFiles, AFolderSwappedForALinkOutsideTakesNoSave) {
   TempDrive drive;
   TempDrive outside_drive;
