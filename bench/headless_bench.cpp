@@ -135,7 +135,7 @@ void BM_ParseKeyScript(benchmark::State& state) {
   const std::string& script = OneLineScript();
   std::string error;
   for (auto _ : state)
-    if (platform::ParseKeyScript(script, error)->size() != Script().size())
+    if (hosts::ParseKeyScript(script, error)->size() != Script().size())
       state.SkipWithError("the script parsed to other keys");
   state.SetBytesProcessed(RunTotal(state, script.size()));
 }

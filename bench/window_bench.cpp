@@ -17,16 +17,16 @@
 namespace {
 
 struct Window {
-  std::unique_ptr<platform::SdlVideo> video;
-  std::unique_ptr<platform::SdlScreen> screen;
+  std::unique_ptr<hosts::SdlVideo> video;
+  std::unique_ptr<hosts::SdlScreen> screen;
 };
 
 Window& TheWindow() {
   static Window window = [] {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     Window w;
-    w.video = platform::SdlVideo::Open();
-    if (w.video) w.screen = platform::SdlScreen::Open(1, false);
+    w.video = hosts::SdlVideo::Open();
+    if (w.video) w.screen = hosts::SdlScreen::Open(1, false);
     return w;
   }();
   return window;

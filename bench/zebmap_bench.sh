@@ -11,7 +11,7 @@
 #   bash bench/zebmap_bench.sh [BUILD_DIR]    (default: build/bench, built here)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/bench}
+build=$(realpath "${1:-$top/build/bench}")
 if [ ! -x "$build/zebmap" ] || [ ! -x "$build/bench/zebmap_benchmarks" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEB_BENCHMARKS=ON -DZEB_TESTS=OFF > /dev/null
   cmake --build "$build" -j"$(nproc)" --target zebmap zebmap_benchmarks > /dev/null

@@ -57,17 +57,17 @@ void CheckFailure(std::string_view script, const std::string& error) {
 void CheckSuccess(std::string_view script, const std::vector<KeyPress>& keys) {
   if (keys.size() > script.size()) Broken("more keys than script bytes", script);
   std::string error;
-  const auto again = platform::ParseKeyScript(AsCodeTokens(keys), error);
+  const auto again = hosts::ParseKeyScript(AsCodeTokens(keys), error);
   if (!again || !SameKeys(*again, keys)) Broken("keys do not survive <#N> tokens", script);
 }
 
 void CheckJoin(std::string_view first, std::string_view second) {
   std::string error;
-  const auto a = platform::ParseKeyScript(first, error);
-  const auto b = platform::ParseKeyScript(second, error);
+  const auto a = hosts::ParseKeyScript(first, error);
+  const auto b = hosts::ParseKeyScript(second, error);
   if (!a || !b) return;
   const std::string joined = std::string(first) + "\n" + std::string(second);
-  const auto both = platform::ParseKeyScript(joined, error);
+  const auto both = hosts::ParseKeyScript(joined, error);
   std::vector<KeyPress> expected = *a;
   expected.insert(expected.end(), b->begin(), b->end());
   if (!both || !SameKeys(*both, expected)) Broken("joining two scripts changes their keys", joined);
@@ -78,7 +78,7 @@ void CheckJoin(std::string_view first, std::string_view second) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
   std::string error;
-  const auto keys = platform::ParseKeyScript(script, error);
+  const auto keys = hosts::ParseKeyScript(script, error);
   if (keys)
     CheckSuccess(script, *keys);
   else

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/command_line.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -24,6 +23,8 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "startup/command_line.h"
+#include "startup/drive_choice.h"
 #ifdef ZEB_WINDOW_HOST
 #include "hosts/sdl/window_host.h"
 #endif
@@ -32,10 +33,10 @@
 #define ZEB_VERSION "0"
 #endif
 
-namespace platform {
+namespace hosts {
 namespace {
 
-std::unique_ptr<Host> host;
+std::unique_ptr<platform::Host> host;
 
 std::string ReadScript(const std::string& file) {
   std::ostringstream text;
@@ -43,27 +44,28 @@ std::string ReadScript(const std::string& file) {
     text << std::cin.rdbuf();
     return text.str();
   }
-  std::ifstream in(host_system::PathOf(file), std::ios::binary);
-  if (!in) ExitWithError(ExitUsage, "cannot read key script " + file);
+  std::ifstream in(platform::host_system::PathOf(file), std::ios::binary);
+  if (!in) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
   text << in.rdbuf();
-  if (in.bad()) ExitWithError(ExitUsage, "cannot read key script " + file);
+  if (in.bad()) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
   return text.str();
 }
 
-std::unique_ptr<Host> MakeHeadless(const Options& options, DumpRequest dumps) {
-  std::optional<std::vector<KeyPress>> keys;
+std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
+  std::optional<std::vector<platform::KeyPress>> keys;
   if (options.keys_file) {
     const std::string script = ReadScript(*options.keys_file);
     std::string error;
     keys = ParseKeyScript(script, error);
-    if (!keys) ExitWithError(ExitUsage, *options.keys_file + ": " + error);
+    if (!keys) platform::ExitWithError(platform::ExitUsage, *options.keys_file + ": " + error);
   }
   return std::make_unique<HeadlessHost>(std::move(keys), std::move(dumps));
 }
 
-std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRequest dumps) {
+std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Options& options,
+                                           DumpRequest dumps) {
 #ifdef ZEB_WINDOW_HOST
-  return MakeWindowHost(options, std::move(dumps));
+  return MakeWindowHost(options.scale, options.fullscreen, std::move(dumps));
 #else
   return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
@@ -71,20 +73,22 @@ std::unique_ptr<Host> MakeWindow([[maybe_unused]] const Options& options, DumpRe
 }
 
 }  // namespace
+}  // namespace hosts
 
-void StartPlatform(int argc, const char* const* argv) {
+// The seam's start-up (platform/host.h), natively.
+void platform::StartPlatform(int argc, const char* const* argv) {
   host_system::ConnectStandardStreams();
   const std::vector<std::string> arguments = host_system::Utf8Arguments(argc, argv);
   std::vector<const char*> utf8_argv;
   for (const std::string& argument : arguments) utf8_argv.push_back(argument.c_str());
   std::string error;
   const auto options =
-      ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
+      startup::ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
   if (!options) ExitWithError(ExitUsage, error);
-  const DriveChoice drive = ChooseDriveFolder(options->drive_c);
-  const std::string drive_problem = DriveFolderProblem(drive);
+  const startup::DriveChoice drive = startup::ChooseDriveFolder(options->drive_c);
+  const std::string drive_problem = startup::DriveFolderProblem(drive);
   if (options->help) {
-    std::fputs(HelpText(drive, drive_problem).c_str(), stdout);
+    std::fputs(startup::HelpText(drive, drive_problem).c_str(), stdout);
     std::exit(ExitOk);
   }
   if (options->version) {
@@ -92,16 +96,14 @@ void StartPlatform(int argc, const char* const* argv) {
     std::exit(ExitOk);
   }
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
-  if (const std::string locked = LockDriveFolder(drive); !locked.empty())
+  if (const std::string locked = startup::LockDriveFolder(drive); !locked.empty())
     ExitWithError(ExitUsage, locked);
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
-  DumpRequest dumps{options->dump_screen, options->dump_text};
-  host = options->headless ? MakeHeadless(*options, std::move(dumps))
-                           : MakeWindow(*options, std::move(dumps));
-  SetHost(host.get());
+  hosts::DumpRequest dumps{options->dump_screen, options->dump_text};
+  hosts::host = options->headless ? hosts::MakeHeadless(*options, std::move(dumps))
+                                  : hosts::MakeWindow(*options, std::move(dumps));
+  SetHost(hosts::host.get());
 }
-
-}  // namespace platform

@@ -1,13 +1,14 @@
-// What differs between POSIX and Windows under the DOS services and the
-// start-up: host files opened, read, written and replaced in one step, the
-// kind of an entry, the drive folder's lock, the system's words for a
-// failure, the default folders, and the program's arguments and standard
-// streams. host_system_posix.cpp and host_system_windows.cpp implement it;
-// everything else stays the same on both.
+// What differs between POSIX and Windows under the DOS services, the
+// start-up and the tools: host files opened, read, written and replaced in
+// one step, or opened with C stdio, the kind of an entry, the drive folder's
+// lock, the system's words for a failure, the default folders, and the
+// program's arguments and standard streams. host_system_posix.cpp and
+// host_system_windows.cpp implement it; everything else stays the same on
+// both.
 //
 // Host paths are UTF-8 text everywhere in the program; PathOf and Utf8Of
-// convert at the system's edge (on Windows, UTF-16). Files are always opened
-// as bytes, without any translation of line ends.
+// convert at the system's edge (on Windows, UTF-16). Files (File) are always
+// opened as bytes, without any translation of line ends.
 #pragma once
 
 #include <cstddef>
@@ -138,6 +139,11 @@ File OpenForOverwriting(const std::string& path);
 bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
 void RemoveFileIn(const Folder& folder, const std::string& name);
 std::uint32_t ProcessId();
+
+// std::fopen of the UTF-8 path in the mode of std::fopen; null, with errno
+// telling why, when it fails. Windows' narrow fopen would take the path in
+// the ANSI code page, so there it is opened by its UTF-16 name.
+std::FILE* OpenStdio(const std::string& path, const char* mode);
 
 // Whether this process now holds a folder, another one does, or the system
 // cannot lock it at all (`error` says why).

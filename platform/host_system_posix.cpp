@@ -240,6 +240,10 @@ std::uint32_t ProcessId() {
   return static_cast<std::uint32_t>(::getpid());
 }
 
+std::FILE* OpenStdio(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
 FolderLock LockFolder(const std::string& folder) {
   // Kept open for the rest of the process: closing it would give the lock up.
   static int lock_fd = -1;

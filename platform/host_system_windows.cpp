@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/host_system.h"
@@ -269,6 +270,11 @@ void RemoveFileIn(const Folder& folder, const std::string& name) {
 
 std::uint32_t ProcessId() {
   return GetCurrentProcessId();
+}
+
+std::FILE* OpenStdio(const std::string& path, const char* mode) {
+  const std::wstring wide_mode(mode, mode + std::strlen(mode));
+  return _wfopen(PathOf(path).c_str(), wide_mode.c_str());
 }
 
 FolderLock LockFolder(const std::string& folder) {

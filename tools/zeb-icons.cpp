@@ -10,6 +10,10 @@
 // black and drawn at the largest whole scale that fits. The scene holds no
 // field type with random pictures, so every build draws the same icons.
 //
+// zeb-icons --maskable SIZE FILE.png: the same icon for a web app's launcher,
+// which may cut it to any shape that holds the centred circle of 80 % of
+// SIZE: the picture fits the square inside that circle, on black.
+//
 // zeb-icons --scene FILE.map: the map whose top-left cells are the scene, in
 // the form the editor saves, for drawing it with other tools (zebmap render).
 //
@@ -27,7 +31,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/graph.h"
 
 namespace {
@@ -109,12 +113,17 @@ void DrawScene() {
   editor::DrawGridLines();
 }
 
-// The icon's pixels from the drawn scene: the whole scene where it can be
-// drawn at scale 2 or more, else its centre cell.
-std::vector<std::uint8_t> IconPixels(int size) {
+// The side of the square inside the maskable icon's safe circle, whose
+// diameter is 80 % of the icon's: 0.8 / sqrt(2) of the icon's side.
+constexpr int SafeSquarePercent = 56;
+
+// The icon's pixels from the drawn scene, fitted into a centred square of
+// side `fit`: the whole scene where it can be drawn at scale 2 or more, else
+// its centre cell.
+std::vector<std::uint8_t> IconPixels(int size, int fit) {
   Area area = DrawnPart(CellsArea(0, SceneCells));
-  if (ScaleToFit(area, size) < 2) area = DrawnPart(CellsArea(SceneCells / 2, 1));
-  const int scale = ScaleToFit(area, size);
+  if (ScaleToFit(area, fit) < 2) area = DrawnPart(CellsArea(SceneCells / 2, 1));
+  const int scale = std::max(1, ScaleToFit(area, fit));
   const int left = (size - area.width * scale) / 2;
   const int top = (size - area.height * scale) / 2;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
@@ -141,16 +150,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zeb-icons: cannot write %s\n", argv[2]);
     return 2;
   }
+  const bool maskable = argc == 4 && std::string_view(argv[1]) == "--maskable";
   int size = 0;
-  if (argc != 3 || !ParseSize(argv[1], size)) {
+  if (argc != 3 + (maskable ? 1 : 0) || !ParseSize(argv[argc - 2], size)) {
     std::fprintf(stderr,
-                 "usage: zeb-icons SIZE FILE.png (SIZE %d..%d) | zeb-icons --scene FILE.map\n",
+                 "usage: zeb-icons [--maskable] SIZE FILE.png (SIZE %d..%d) | zeb-icons --scene "
+                 "FILE.map\n",
                  SmallestSize, LargestSize);
     return 2;
   }
   DrawScene();
   std::string error;
-  if (!platform::WritePalettePng(argv[2], size, size, IconPixels(size), error)) {
+  const int fit = maskable ? size * SafeSquarePercent / 100 : size;
+  if (!hostio::WritePalettePng(argv[argc - 1], size, size, IconPixels(size, fit), error)) {
     std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
     return 2;
   }

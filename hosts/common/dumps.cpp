@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/command_line.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
+#include "hostio/screen_dump_format.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
@@ -13,50 +13,53 @@
 #include "platform/replacing_file.h"
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
-constexpr std::size_t ScreenPixels = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+constexpr std::size_t ScreenPixels =
+    static_cast<std::size_t>(platform::ScreenWidth) * platform::ScreenHeight;
 
 bool Report(const std::string& reason) {
-  ReportError(reason);
+  platform::ReportError(reason);
   return false;
 }
 
 // The file as a whole, in one step: a dump that cannot be written completely
 // leaves an existing file of that name as it was.
 bool WriteWhole(const std::string& file, std::string_view bytes) {
-  ReplacingFile out(file);
+  platform::ReplacingFile out(file);
   if (out.Write(bytes) && out.Commit()) return true;
   return Report("cannot write " + file + ": " + out.FailureReason());
 }
 
 bool WritePgm(const std::string& file) {
-  std::string bytes =
-      "P5\n" + std::to_string(ScreenWidth) + ' ' + std::to_string(ScreenHeight) + "\n15\n";
-  bytes.append(reinterpret_cast<const char*>(FrameBuffer()), ScreenPixels);
+  std::string bytes = "P5\n" + std::to_string(platform::ScreenWidth) + ' ' +
+                      std::to_string(platform::ScreenHeight) + "\n15\n";
+  bytes.append(reinterpret_cast<const char*>(platform::FrameBuffer()), ScreenPixels);
   return WriteWhole(file, bytes);
 }
 
 bool WriteScreenDump(const std::string& file) {
-  if (ScreenDumpFormatOf(file) == ScreenDumpFormat::Pgm) return WritePgm(file);
-  std::vector<std::uint8_t> pixels(FrameBuffer(), FrameBuffer() + ScreenPixels);
+  if (hostio::ScreenDumpFormatOf(file) == hostio::ScreenDumpFormat::Pgm) return WritePgm(file);
+  std::vector<std::uint8_t> pixels(platform::FrameBuffer(), platform::FrameBuffer() + ScreenPixels);
   std::string error;
-  if (!WritePalettePng(file, ScreenWidth, ScreenHeight, pixels, error)) return Report(error);
+  if (!hostio::WritePalettePng(file, platform::ScreenWidth, platform::ScreenHeight, pixels, error))
+    return Report(error);
   return true;
 }
 
 bool WriteTextDump(const std::string& file) {
   std::string text;
-  const TextScreen& screen = GetTextScreen();
-  for (int row = 0; row < TextRows; ++row) {
+  const platform::TextScreen& screen = platform::GetTextScreen();
+  for (int row = 0; row < platform::TextRows; ++row) {
     std::string line;
-    for (int col = 0; col < TextColumns; ++col)
-      line +=
-          static_cast<char>(screen[static_cast<std::size_t>(row * TextColumns + col)].character);
+    for (int col = 0; col < platform::TextColumns; ++col)
+      line += static_cast<char>(
+          screen[static_cast<std::size_t>(row * platform::TextColumns + col)].character);
     line.erase(line.find_last_not_of(' ') + 1);
     // Codes 0..31 show as their screen symbols, like every other code.
-    for (char c : line) AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : line)
+      platform::AppendUtf8(text, platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
     text += '\n';
   }
   return WriteWhole(file, text);
@@ -73,8 +76,9 @@ bool WriteRequestedDumps(const DumpRequest& request) {
 
 int ExitAfterDumps(const DumpRequest& request, int exit_code) {
   const bool written = WriteRequestedDumps(request);
-  if (!written && (exit_code == ExitOk || exit_code == ExitScriptEnded)) return ExitDumpFailed;
+  if (!written && (exit_code == platform::ExitOk || exit_code == platform::ExitScriptEnded))
+    return platform::ExitDumpFailed;
   return exit_code;
 }
 
-}  // namespace platform
+}  // namespace hosts

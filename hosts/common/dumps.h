@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace hosts {
 
 struct DumpRequest {
   std::string screen_file;  // .pgm or .png; empty for none
@@ -19,4 +19,4 @@ struct DumpRequest {
 // written (a failure ending is failure enough).
 int ExitAfterDumps(const DumpRequest& request, int exit_code);
 
-}  // namespace platform
+}  // namespace hosts

@@ -1,6 +1,6 @@
 #include "hosts/common/key_queue.h"
 
-namespace platform {
+namespace hosts {
 
 void KeyQueue::Deliver(std::span<const std::uint8_t> codes) {
   if (codes_.size() + codes.size() > Capacity) return;
@@ -14,4 +14,4 @@ std::optional<std::uint8_t> KeyQueue::Next() {
   return code;
 }
 
-}  // namespace platform
+}  // namespace hosts

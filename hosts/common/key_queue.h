@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace hosts {
 
 class KeyQueue {
  public:
@@ -26,4 +26,4 @@ class KeyQueue {
   std::deque<std::uint8_t> codes_;
 };
 
-}  // namespace platform
+}  // namespace hosts

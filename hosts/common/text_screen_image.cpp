@@ -5,7 +5,7 @@
 
 #include "platform/fonts.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr int GlyphWidth = 8;
@@ -23,10 +23,10 @@ bool Blinks(std::uint8_t attribute) {
 }
 
 // Paints the cell in column `column`, row `row` into the 640 x 400 picture.
-void RenderCell(const TextCell& cell, std::size_t column, std::size_t row, bool blink_visible,
-                std::vector<std::uint8_t>& pixels) {
+void RenderCell(const platform::TextCell& cell, std::size_t column, std::size_t row,
+                bool blink_visible, std::vector<std::uint8_t>& pixels) {
   const bool glyph_shown = !Blinks(cell.attribute) || blink_visible;
-  const auto& glyph = Font8x16[cell.character];
+  const auto& glyph = platform::Font8x16[cell.character];
   const std::uint8_t fg = Foreground(cell.attribute);
   const std::uint8_t bg = Background(cell.attribute);
   for (std::size_t y = 0; y < GlyphHeight; ++y) {
@@ -38,25 +38,25 @@ void RenderCell(const TextCell& cell, std::size_t column, std::size_t row, bool 
 
 }  // namespace
 
-void RenderTextScreen(const TextScreen& screen, bool blink_visible,
+void RenderTextScreen(const platform::TextScreen& screen, bool blink_visible,
                       std::vector<std::uint8_t>& pixels) {
   pixels.resize(TextImageWidth * TextImageHeight);
-  for (std::size_t row = 0; row < TextRows; ++row)
-    for (std::size_t column = 0; column < TextColumns; ++column)
-      RenderCell(screen[row * TextColumns + column], column, row, blink_visible, pixels);
+  for (std::size_t row = 0; row < platform::TextRows; ++row)
+    for (std::size_t column = 0; column < platform::TextColumns; ++column)
+      RenderCell(screen[row * platform::TextColumns + column], column, row, blink_visible, pixels);
 }
 
 // A blinking cell whose glyph has no pixel in a colour other than the
 // background looks the same in both phases (a blinking blank, say), so it
 // needs no timer.
-bool HasBlinkingText(const TextScreen& screen) {
-  return std::any_of(screen.begin(), screen.end(), [](const TextCell& cell) {
+bool HasBlinkingText(const platform::TextScreen& screen) {
+  return std::any_of(screen.begin(), screen.end(), [](const platform::TextCell& cell) {
     if (!Blinks(cell.attribute) || Foreground(cell.attribute) == Background(cell.attribute))
       return false;
-    const auto& glyph = Font8x16[cell.character];
+    const auto& glyph = platform::Font8x16[cell.character];
     return std::any_of(std::begin(glyph), std::end(glyph),
                        [](std::uint8_t row) { return row != 0; });
   });
 }
 
-}  // namespace platform
+}  // namespace hosts

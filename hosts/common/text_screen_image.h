@@ -8,17 +8,17 @@
 
 #include "platform/console.h"
 
-namespace platform {
+namespace hosts {
 
-constexpr int TextImageWidth = TextColumns * 8;
-constexpr int TextImageHeight = TextRows * 16;
+constexpr int TextImageWidth = platform::TextColumns * 8;
+constexpr int TextImageHeight = platform::TextRows * 16;
 
 // Draws every cell: background colour (attribute bits 4..6), then the glyph in
 // the foreground colour (bits 0..3); a blinking cell (bit 7) shows its glyph
 // only while `blink_visible`. `pixels` is resized to 640 x 400.
-void RenderTextScreen(const TextScreen& screen, bool blink_visible,
+void RenderTextScreen(const platform::TextScreen& screen, bool blink_visible,
                       std::vector<std::uint8_t>& pixels);
 // True when some cell on the screen blinks (a blink timer is needed only then).
-bool HasBlinkingText(const TextScreen& screen);
+bool HasBlinkingText(const platform::TextScreen& screen);
 
-}  // namespace platform
+}  // namespace hosts

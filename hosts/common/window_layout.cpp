@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace hosts {
 
 int LargestWholeScale(int area_w, int area_h, int picture_w, int picture_h) {
   if (picture_w <= 0 || picture_h <= 0) return 1;
@@ -30,4 +30,4 @@ PictureRect LetterboxRect(int window_w, int window_h, int picture_w, int picture
   return rect;
 }
 
-}  // namespace platform
+}  // namespace hosts

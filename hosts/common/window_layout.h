@@ -3,7 +3,7 @@
 // Pure, so that the window host, the web page and the tests agree.
 #pragma once
 
-namespace platform {
+namespace hosts {
 
 struct PictureRect {
   int x = 0;  // window pixels from the left
@@ -21,4 +21,4 @@ int LargestWholeScale(int area_w, int area_h, int picture_w, int picture_h);
 // picture's aspect that fits, centred (scale 0).
 PictureRect LetterboxRect(int window_w, int window_h, int picture_w, int picture_h);
 
-}  // namespace platform
+}  // namespace hosts

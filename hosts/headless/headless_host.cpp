@@ -6,20 +6,20 @@
 #include "platform/process.h"
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 
-HeadlessHost::HeadlessHost(std::optional<std::vector<KeyPress>> keys, DumpRequest dumps,
+HeadlessHost::HeadlessHost(std::optional<std::vector<platform::KeyPress>> keys, DumpRequest dumps,
                            Graphics graphics)
     : keys_(std::move(keys)), dumps_(std::move(dumps)), graphics_(graphics) {}
 
-KeyPress HeadlessHost::WaitForKey() {
+platform::KeyPress HeadlessHost::WaitForKey() {
   if (!keys_) {
-    ReportError("no key to read: --headless takes its keys from --keys FILE");
-    EndProcess(ExitScriptEnded);
+    platform::ReportError("no key to read: --headless takes its keys from --keys FILE");
+    EndProcess(platform::ExitScriptEnded);
   }
   if (next_ == keys_->size()) {
-    ReportError("the key script ran out");
-    EndProcess(ExitScriptEnded);
+    platform::ReportError("the key script ran out");
+    EndProcess(platform::ExitScriptEnded);
   }
   return (*keys_)[next_++];
 }
@@ -30,4 +30,4 @@ void HeadlessHost::EndProcess(int exit_code) {
   std::exit(code);
 }
 
-}  // namespace platform
+}  // namespace hosts

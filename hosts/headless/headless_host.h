@@ -11,27 +11,27 @@
 #include "hosts/common/dumps.h"
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public platform::Host {
  public:
   enum class Graphics { Available, Unavailable };
 
   // `keys` none: no key script was given.
-  HeadlessHost(std::optional<std::vector<KeyPress>> keys, DumpRequest dumps,
+  HeadlessHost(std::optional<std::vector<platform::KeyPress>> keys, DumpRequest dumps,
                Graphics graphics = Graphics::Available);
   bool OpenGraphics() override { return graphics_ == Graphics::Available; }
   void CloseGraphics() override {}
-  KeyPress WaitForKey() override;
+  platform::KeyPress WaitForKey() override;
   bool BreakPending() override { return false; }
   void Bell() override {}
   [[noreturn]] void EndProcess(int exit_code) override;
 
  private:
-  std::optional<std::vector<KeyPress>> keys_;
+  std::optional<std::vector<platform::KeyPress>> keys_;
   std::size_t next_ = 0;
   DumpRequest dumps_;
   Graphics graphics_;
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -6,31 +6,31 @@
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
-void AddCodes(std::vector<KeyPress>& keys, const std::vector<std::uint8_t>& codes) {
-  for (std::uint8_t code : codes) keys.push_back(KeyPress{code, false});
+void AddCodes(std::vector<platform::KeyPress>& keys, const std::vector<std::uint8_t>& codes) {
+  for (std::uint8_t code : codes) keys.push_back(platform::KeyPress{code, false});
 }
 
 // The keys that one token's name (between < and >) stands for.
-bool AddToken(std::string_view name, std::vector<KeyPress>& keys) {
-  if (const auto key = FindDosKey(name)) {
-    AddCodes(keys, CodesOf(*key));
+bool AddToken(std::string_view name, std::vector<platform::KeyPress>& keys) {
+  if (const auto key = platform::FindDosKey(name)) {
+    AddCodes(keys, platform::CodesOf(*key));
     return true;
   }
-  if (StartsWithIgnoringCase(name, "Ctrl-Break") && name.size() == 10) {
-    keys.push_back(KeyPress{0, true});
+  if (platform::StartsWithIgnoringCase(name, "Ctrl-Break") && name.size() == 10) {
+    keys.push_back(platform::KeyPress{0, true});
     return true;
   }
-  if (name.size() == 6 && StartsWithIgnoringCase(name, "Ctrl-")) {
-    if (const auto code = CtrlLetterCode(name[5])) {
+  if (name.size() == 6 && platform::StartsWithIgnoringCase(name, "Ctrl-")) {
+    if (const auto code = platform::CtrlLetterCode(name[5])) {
       AddCodes(keys, {*code});
       return true;
     }
   }
-  if (name.size() == 5 && StartsWithIgnoringCase(name, "Alt-")) {
-    if (const auto scan = AltLetterScanCode(name[4])) {
+  if (name.size() == 5 && platform::StartsWithIgnoringCase(name, "Alt-")) {
+    if (const auto scan = platform::AltLetterScanCode(name[4])) {
       AddCodes(keys, {0, *scan});
       return true;
     }
@@ -49,8 +49,9 @@ bool AddToken(std::string_view name, std::vector<KeyPress>& keys) {
 
 }  // namespace
 
-std::optional<std::vector<KeyPress>> ParseKeyScript(std::string_view script, std::string& error) {
-  std::vector<KeyPress> keys;
+std::optional<std::vector<platform::KeyPress>> ParseKeyScript(std::string_view script,
+                                                              std::string& error) {
+  std::vector<platform::KeyPress> keys;
   std::size_t pos = 0;
   while (pos < script.size()) {
     const std::size_t at = pos;
@@ -81,12 +82,12 @@ std::optional<std::vector<KeyPress>> ParseKeyScript(std::string_view script, std
       pos = close + 1;
       continue;
     }
-    const auto ch = DecodeUtf8(script, pos);
+    const auto ch = platform::DecodeUtf8(script, pos);
     if (!ch) {
       error = "invalid UTF-8 at byte " + std::to_string(at);
       return std::nullopt;
     }
-    const auto code = UnicodeToCp437(*ch);
+    const auto code = platform::UnicodeToCp437(*ch);
     if (!code) {
       error = "character at byte " + std::to_string(at) + " has no code-page-437 code";
       return std::nullopt;
@@ -96,4 +97,4 @@ std::optional<std::vector<KeyPress>> ParseKeyScript(std::string_view script, std
   return keys;
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -13,10 +13,11 @@
 
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
 // The keys of a script, or none with `error` set to a one-line reason that
 // names the byte offset.
-std::optional<std::vector<KeyPress>> ParseKeyScript(std::string_view script, std::string& error);
+std::optional<std::vector<platform::KeyPress>> ParseKeyScript(std::string_view script,
+                                                              std::string& error);
 
-}  // namespace platform
+}  // namespace hosts

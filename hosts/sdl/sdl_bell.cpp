@@ -1,6 +1,6 @@
 #include "hosts/sdl/sdl_bell.h"
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_ALSA
 #include <alsa/asoundlib.h>
 #endif
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr int SampleRate = 22050;
@@ -39,7 +39,7 @@ const std::vector<std::int16_t>& BeepSamples() {
   return samples;
 }
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_ALSA
 // ALSA, which SDL's audio loads, writes every failure to find a sound card to
 // standard error itself; the bell's only answer to a missing device is
 // silence.
@@ -81,7 +81,7 @@ void SdlBell::CloseWhenPlayed() {
 // once and stays silent.
 bool SdlBell::Open() {
   if (unavailable_) return false;
-#ifndef _WIN32
+#ifdef ZEB_HAS_ALSA
   snd_lib_error_set_handler(IgnoreAlsaMessage);
 #endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -111,4 +111,4 @@ void SdlBell::Close() {
   device_ = 0;
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace hosts {
 
 class SdlBell {
  public:
@@ -34,4 +34,4 @@ class SdlBell {
   std::uint64_t close_due_ = 0;
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace hosts {
 
 struct SdlDestroy {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -18,4 +18,4 @@ using SdlWindow = std::unique_ptr<SDL_Window, SdlDestroy>;
 using SdlRenderer = std::unique_ptr<SDL_Renderer, SdlDestroy>;
 using SdlTexture = std::unique_ptr<SDL_Texture, SdlDestroy>;
 
-}  // namespace platform
+}  // namespace hosts

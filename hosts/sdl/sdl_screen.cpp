@@ -9,7 +9,7 @@
 #include "platform/graph.h"
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr char WindowTitle[] = "ZEB Leveleditor";
@@ -29,12 +29,14 @@ std::optional<SDL_Rect> UsableDesktop() {
 int WindowScale(int asked) {
   const auto desktop = UsableDesktop();
   if (!desktop) return asked > 0 ? asked : 1;
-  const int fitting = LargestWholeScale(desktop->w, desktop->h, ScreenWidth, ScreenHeight);
+  const int fitting =
+      LargestWholeScale(desktop->w, desktop->h, platform::ScreenWidth, platform::ScreenHeight);
   if (asked <= 0) return fitting;
   if (asked <= fitting) return asked;
-  ReportError("--scale " + std::to_string(asked) + " makes a window larger than the desktop (" +
-              std::to_string(desktop->w) + " x " + std::to_string(desktop->h) + "); scale " +
-              std::to_string(fitting) + " is used");
+  platform::ReportError("--scale " + std::to_string(asked) +
+                        " makes a window larger than the desktop (" + std::to_string(desktop->w) +
+                        " x " + std::to_string(desktop->h) + "); scale " + std::to_string(fitting) +
+                        " is used");
   return fitting;
 }
 
@@ -45,14 +47,15 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SdlWindow window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    ScreenWidth * scale, ScreenHeight * scale, flags));
+                                    platform::ScreenWidth * scale, platform::ScreenHeight * scale,
+                                    flags));
   if (!window) {
-    ReportError(std::string("cannot open a window: ") + SDL_GetError());
+    platform::ReportError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   SdlRenderer renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) {
-    ReportError(std::string("cannot draw into the window: ") + SDL_GetError());
+    platform::ReportError(std::string("cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
   return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(window), std::move(renderer)));
@@ -90,8 +93,8 @@ bool SdlScreen::MakeTexture(int width, int height) {
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!texture_) {
-    ReportError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
-                " picture: " + SDL_GetError());
+    platform::ReportError("cannot make a " + std::to_string(width) + " x " +
+                          std::to_string(height) + " picture: " + SDL_GetError());
     picture_width_ = picture_height_ = 0;
     return false;
   }
@@ -109,9 +112,9 @@ void SdlScreen::Upload(const std::uint8_t* colour_numbers) {
   for (int y = 0; y < picture_height_; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
     const std::uint8_t* source = colour_numbers + y * picture_width_;
-    for (int x = 0; x < picture_width_; ++x) row[x] = Opaque | VgaColours[source[x] & 15];
+    for (int x = 0; x < picture_width_; ++x) row[x] = Opaque | platform::VgaColours[source[x] & 15];
   }
   SDL_UnlockTexture(texture_.get());
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -9,7 +9,7 @@
 
 #include "hosts/sdl/sdl_handles.h"
 
-namespace platform {
+namespace hosts {
 
 class SdlScreen {
  public:
@@ -38,4 +38,4 @@ class SdlScreen {
   int picture_height_ = 0;
 };
 
-}  // namespace platform
+}  // namespace hosts

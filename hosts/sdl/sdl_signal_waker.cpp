@@ -11,7 +11,7 @@
 
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -34,7 +34,7 @@ bool OpenWakePipe() {
   if (wake_pipe_write >= 0) return true;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
-    ReportError(std::string("no signal pipe: ") + std::strerror(errno));
+    platform::ReportError(std::string("no signal pipe: ") + std::strerror(errno));
     return false;
   }
   fcntl(ends[1], F_SETFL, O_NONBLOCK);
@@ -99,4 +99,4 @@ void SdlSignalWaker::Relay() {
   }
 }
 
-}  // namespace platform
+}  // namespace hosts

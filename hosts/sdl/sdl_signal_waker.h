@@ -14,11 +14,11 @@
 
 #include <SDL.h>
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_POSIX_SIGNALS
 #include <thread>
 #endif
 
-namespace platform {
+namespace hosts {
 
 class SdlSignalWaker {
  public:
@@ -38,11 +38,11 @@ class SdlSignalWaker {
 
  private:
   Uint32 wake_event_ = 0;
-#ifndef _WIN32
+#ifdef ZEB_HAS_POSIX_SIGNALS
   void Relay();
 
   std::thread relay_;
 #endif
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -4,7 +4,7 @@
 
 #include "hosts/sdl/sdl_signal_waker.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 std::atomic<bool> interrupted{false};
@@ -64,4 +64,4 @@ bool SdlSignalWaker::EndRequested() const {
   return end_requested;
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -6,22 +6,23 @@
 #include <cstdlib>
 #include <string>
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 #include "hosts/sdl/sdl_x11_errors.h"
 #endif
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
 
 // The drivers to try, in SDL's own order of preference; empty when the
-// environment names no desktop. Windows always has its own.
+// environment names no desktop. Where X11 is built in, the desktop (X11, or
+// Wayland beside it) is named by the environment; Windows always has its own.
 std::string DesktopVideoDrivers() {
   std::string drivers;
   if (IsSet("DISPLAY")) drivers = "x11";
@@ -48,11 +49,11 @@ void SetHints() {
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open() {
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {
-      ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      platform::ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -61,7 +62,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
 #endif
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    ReportError(std::string("no display: ") + SDL_GetError());
+    platform::ReportError(std::string("no display: ") + SDL_GetError());
     SDL_Quit();
     return nullptr;
   }
@@ -72,4 +73,4 @@ SdlVideo::~SdlVideo() {
   SDL_Quit();
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace hosts {
 
 class SdlVideo {
  public:
@@ -22,4 +22,4 @@ class SdlVideo {
   SdlVideo() = default;
 };
 
-}  // namespace platform
+}  // namespace hosts

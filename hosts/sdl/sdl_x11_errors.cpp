@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 XErrorHandler replaced_handler = nullptr;
@@ -42,4 +42,4 @@ void IgnoreStaleWakeupErrors() {
   (void)installed;
 }
 
-}  // namespace platform
+}  // namespace hosts

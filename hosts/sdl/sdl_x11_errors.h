@@ -7,7 +7,7 @@
 // window host before SDL opens its X connections.
 #pragma once
 
-namespace platform {
+namespace hosts {
 
 // Installs, once, an Xlib error handler that drops BadWindow answers to
 // SendEvent and hands every other error to the handler it replaces.
@@ -23,4 +23,4 @@ void IgnoreStaleWakeupErrors();
 using LostDisplayHandler = void (*)(const char* display_name);
 void OnLostDisplay(LostDisplayHandler handler);
 
-}  // namespace platform
+}  // namespace hosts

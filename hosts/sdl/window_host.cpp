@@ -15,7 +15,7 @@
 #include "hosts/sdl/sdl_screen.h"
 #include "hosts/sdl/sdl_signal_waker.h"
 #include "hosts/sdl/sdl_video.h"
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 #include "hosts/sdl/sdl_x11_errors.h"
 #endif
 #include "hosts/sdl/window_keys.h"
@@ -24,7 +24,7 @@
 #include "platform/process.h"
 #include "platform/report.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 // Blinking text changes every 32 frames of the 70 Hz text mode.
@@ -38,7 +38,8 @@ void ReportFirstFrame() {
   clock_gettime(CLOCK_REALTIME, &now);
   char microseconds[24];
   std::snprintf(microseconds, sizeof microseconds, "%06ld", now.tv_nsec / 1000);
-  ReportError("first frame presented at " + std::to_string(now.tv_sec) + "." + microseconds);
+  platform::ReportError("first frame presented at " + std::to_string(now.tv_sec) + "." +
+                        microseconds);
 }
 
 std::optional<std::uint64_t> Earlier(std::optional<std::uint64_t> a,
@@ -56,10 +57,10 @@ class WindowHost;
 // The one window host, for the lost display's handler.
 WindowHost* running_host = nullptr;
 
-class WindowHost final : public Host {
+class WindowHost final : public platform::Host {
  public:
-  WindowHost(const Options& options, DumpRequest dumps)
-      : scale_(options.scale), fullscreen_(options.fullscreen), dumps_(std::move(dumps)) {
+  WindowHost(int scale, bool fullscreen, DumpRequest dumps)
+      : scale_(scale), fullscreen_(fullscreen), dumps_(std::move(dumps)) {
     running_host = this;
   }
   ~WindowHost() override {
@@ -69,7 +70,7 @@ class WindowHost final : public Host {
 
   bool OpenGraphics() override;
   void CloseGraphics() override { text_mode_ = true; }
-  KeyPress WaitForKey() override;
+  platform::KeyPress WaitForKey() override;
   bool BreakPending() override { return break_pending_ || (waker_ && waker_->InterruptPending()); }
   void Bell() override {
     if (bell_) bell_->Ring();
@@ -87,7 +88,7 @@ class WindowHost final : public Host {
   void RunDueTimers();
   [[noreturn]] void EndOnRequest();
   void Shutdown();
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   [[noreturn]] static void EndOnLostDisplay(const char* display_name);
 #endif
 
@@ -120,7 +121,7 @@ bool WindowHost::OpenGraphics() {
     video_.reset();
     return false;
   }
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
   OnLostDisplay(EndOnLostDisplay);
 #endif
   waker_ = std::make_unique<SdlSignalWaker>();
@@ -130,9 +131,9 @@ bool WindowHost::OpenGraphics() {
 }
 
 // Takes what has come, then presents and sleeps until a key is there.
-KeyPress WindowHost::WaitForKey() {
+platform::KeyPress WindowHost::WaitForKey() {
   // Without a window no key can ever come.
-  if (!screen_) EndProcess(ExitOk);
+  if (!screen_) EndProcess(platform::ExitOk);
   bool presented = false;
   for (;;) {
     TakeEvents();
@@ -141,9 +142,9 @@ KeyPress WindowHost::WaitForKey() {
       keyboard_.Clear();
       break_pending_ = false;
       waker_->TakeInterrupt();
-      return KeyPress{0, true};
+      return platform::KeyPress{0, true};
     }
-    if (const auto code = keyboard_.NextCode()) return KeyPress{*code, false};
+    if (const auto code = keyboard_.NextCode()) return platform::KeyPress{*code, false};
     if (!presented) {
       Present();
       presented = true;
@@ -154,10 +155,10 @@ KeyPress WindowHost::WaitForKey() {
 
 void WindowHost::Present() {
   if (text_mode_) {
-    RenderTextScreen(GetTextScreen(), blink_visible_, text_picture_);
+    RenderTextScreen(platform::GetTextScreen(), blink_visible_, text_picture_);
     screen_->Show(text_picture_.data(), TextImageWidth, TextImageHeight);
   } else {
-    screen_->Show(FrameBuffer(), ScreenWidth, ScreenHeight);
+    screen_->Show(platform::FrameBuffer(), platform::ScreenWidth, platform::ScreenHeight);
   }
   if (!presented_once_) ReportFirstFrame();
   presented_once_ = true;
@@ -233,7 +234,7 @@ void WindowHost::HandleWindowEvent(const SDL_WindowEvent& window) {
 // The next change of blinking text; none (and the text steady) while nothing
 // on the text screen blinks.
 std::optional<std::uint64_t> WindowHost::BlinkDue() {
-  if (!text_mode_ || !HasBlinkingText(GetTextScreen())) {
+  if (!text_mode_ || !HasBlinkingText(platform::GetTextScreen())) {
     blink_due_.reset();
     blink_visible_ = true;
     return std::nullopt;
@@ -251,8 +252,8 @@ void WindowHost::RunDueTimers() {
 }
 
 void WindowHost::EndOnRequest() {
-  RunCloseHandler();
-  EndProcess(ExitOk);
+  platform::RunCloseHandler();
+  EndProcess(platform::ExitOk);
 }
 
 void WindowHost::EndProcess(int exit_code) {
@@ -266,16 +267,17 @@ void WindowHost::EndProcess(int exit_code) {
   std::exit(code);
 }
 
-#ifndef _WIN32
+#ifdef ZEB_HAS_X11
 // The display went away under the editor: the map is kept as a closed window
 // keeps it, and the process ends (exit code 5, or 1 when the autosave fails).
 void WindowHost::EndOnLostDisplay(const char* display_name) {
   WindowHost* host = running_host;
-  if (!host) std::_Exit(ExitDisplayLost);
+  if (!host) std::_Exit(platform::ExitDisplayLost);
   host->display_lost_ = true;
-  ReportError(std::string("lost the display ") + display_name + "; the map goes to auto.map");
-  RunCloseHandler();
-  host->EndProcess(ExitDisplayLost);
+  platform::ReportError(std::string("lost the display ") + display_name +
+                        "; the map goes to auto.map");
+  platform::RunCloseHandler();
+  host->EndProcess(platform::ExitDisplayLost);
 }
 #endif
 
@@ -288,8 +290,8 @@ void WindowHost::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const Options& options, DumpRequest dumps) {
-  return std::make_unique<WindowHost>(options, std::move(dumps));
+std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps) {
+  return std::make_unique<WindowHost>(scale, fullscreen, std::move(dumps));
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -16,12 +16,13 @@
 
 #include <memory>
 
-#include "hosts/common/command_line.h"
 #include "hosts/common/dumps.h"
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
-std::unique_ptr<Host> MakeWindowHost(const Options& options, DumpRequest dumps);
+// `scale`: the window's whole factor, 0 for the largest that fits the
+// desktop; `fullscreen`: starts in full screen.
+std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps);
 
-}  // namespace platform
+}  // namespace hosts

@@ -5,7 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 // SDL's scancode names of the keys that act on the window host.
@@ -23,15 +23,15 @@ KeyCommand WindowKeyboard::OnKeyDown(const KeyDown& key) {
   if (key.alt && key.scancode_name == EnterKeyName) return KeyCommand::ToggleFullscreen;
   if (key.ctrl && key.scancode_name == PauseKeyName) return KeyCommand::CtrlBreak;
   if (key.letter && key.ctrl && !key.alt) {
-    const std::uint8_t code = *CtrlLetterCode(key.letter);
+    const std::uint8_t code = *platform::CtrlLetterCode(key.letter);
     queue_.Deliver({&code, 1});
   } else if (key.letter && key.alt && !key.ctrl) {
     pending_alt_letter_ = key.letter;
-  } else if (const auto dos_key = FindDosKeyBySdlName(key.scancode_name)) {
+  } else if (const auto dos_key = platform::FindDosKeyBySdlName(key.scancode_name)) {
     if (dos_key->numlock_types_text)
       pending_keypad_ = dos_key;
     else
-      queue_.Deliver(CodesOf(*dos_key));
+      queue_.Deliver(platform::CodesOf(*dos_key));
   }
   return KeyCommand::None;
 }
@@ -47,9 +47,9 @@ void WindowKeyboard::OnTextInput(std::string_view utf8) {
   }
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const auto ch = DecodeUtf8(utf8, pos);
+    const auto ch = platform::DecodeUtf8(utf8, pos);
     if (!ch) return;
-    const auto code = UnicodeToCp437(*ch);
+    const auto code = platform::UnicodeToCp437(*ch);
     // Code 0 would read as the first half of an extended key.
     if (code && *code != 0) queue_.Deliver({&*code, 1});
   }
@@ -70,12 +70,12 @@ void WindowKeyboard::Clear() {
 }
 
 void WindowKeyboard::DeliverPending() {
-  if (pending_keypad_) queue_.Deliver(CodesOf(*pending_keypad_));
+  if (pending_keypad_) queue_.Deliver(platform::CodesOf(*pending_keypad_));
   pending_keypad_.reset();
   if (!pending_alt_letter_) return;
-  const std::uint8_t codes[] = {0, *AltLetterScanCode(pending_alt_letter_)};
+  const std::uint8_t codes[] = {0, *platform::AltLetterScanCode(pending_alt_letter_)};
   pending_alt_letter_ = 0;
   queue_.Deliver(codes);
 }
 
-}  // namespace platform
+}  // namespace hosts

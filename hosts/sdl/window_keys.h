@@ -13,7 +13,7 @@
 #include "hosts/common/key_queue.h"
 #include "platform/dos_keys.h"
 
-namespace platform {
+namespace hosts {
 
 // A key going down (or repeating), as the window host sees it.
 struct KeyDown {
@@ -52,7 +52,7 @@ class WindowKeyboard {
   // A keypad digit or dot waits for its text too: text means NumLock is on
   // and the text is the key; none means it is the grey key of this entry.
   // Its text is the one sure sign, as SDL may learn of a NumLock press late.
-  std::optional<DosKey> pending_keypad_;
+  std::optional<platform::DosKey> pending_keypad_;
 };
 
-}  // namespace platform
+}  // namespace hosts

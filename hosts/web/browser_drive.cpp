@@ -15,7 +15,7 @@
 #include "platform/drive.h"
 #include "platform/replacing_file.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view MapPattern = "*.map";
 constexpr std::string_view MapExtension = "map";
 constexpr std::size_t LongestBaseName = 8;
+// The codes the save dialogue takes into a name (S in the file menu): "0"
+// to "z"; it passes over every other key.
+constexpr unsigned char FirstSaveNameCode = 48;
+constexpr unsigned char LastSaveNameCode = 122;
 // The file in the drive folder through which the upload check reads.
 constexpr std::string_view UploadCheckFile = "c:\\zebupld.$$$";
 
@@ -45,6 +49,24 @@ UploadTarget Refused(std::string refusal) {
   return target;
 }
 
+bool SaveNameCode(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= FirstSaveNameCode && code <= LastSaveNameCode;
+}
+
+// Why the save dialogue could not have written this base name (code page
+// 437), with the name that typing it there makes; none when it could.
+std::optional<std::string> SaveNameRefusal(std::string_view base) {
+  const auto wrong = std::find_if_not(base.begin(), base.end(), SaveNameCode);
+  if (wrong == base.end()) return std::nullopt;
+  std::string typed;
+  std::copy_if(base.begin(), base.end(), std::back_inserter(typed), SaveNameCode);
+  const std::string refusal = "the save dialogue takes no \"" +
+                              platform::Cp437ToUtf8(std::string_view(&*wrong, 1)) + "\" in a name";
+  if (typed.empty()) return refusal + ", nor any other character of this one";
+  return refusal + ": typed there, this name makes " + typed + '.' + std::string(MapExtension);
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -53,7 +75,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 
 // Writes the file whole in one step (replacing_file.h).
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  ReplacingFile file(path);
+  platform::ReplacingFile file(path);
   file.Write(bytes);
   file.Commit();
 }
@@ -85,26 +107,30 @@ std::string DriveState(const std::string& folder) {
 
 std::vector<MapFileEntry> ListMapFiles() {
   std::vector<MapFileEntry> files;
-  SearchRecord record;
-  for (FindFirstMatch(std::string(MapsFolder) + std::string(MapPattern), ArchiveAttribute, record);
-       SearchError == SearchOk; FindNextMatch(record)) {
-    if (const auto path = ResolveDosPath(MapsFolder + record.RealName))
-      files.push_back({Cp437ToUtf8(record.RealName), *path});
+  platform::SearchRecord record;
+  for (platform::FindFirstMatch(std::string(platform::MapsFolder) + std::string(MapPattern),
+                                platform::ArchiveAttribute, record);
+       platform::SearchError == platform::SearchOk; platform::FindNextMatch(record)) {
+    if (const auto path = platform::ResolveDosPath(platform::MapsFolder + record.RealName))
+      files.push_back({platform::Cp437ToUtf8(record.RealName), *path});
   }
   return files;
 }
 
 UploadTarget UploadTargetFor(std::string_view utf8_name) {
-  const auto name = Utf8ToCp437(utf8_name);
+  const auto name = platform::Utf8ToCp437(utf8_name);
   if (!name) return Refused("its name has a character that DOS has no code for");
   const std::size_t dot = name->find('.');
   if (dot == std::string::npos || dot == 0 || dot > LongestBaseName ||
-      !SameIgnoringCase(std::string_view(*name).substr(dot + 1), MapExtension))
+      !platform::SameIgnoringCase(std::string_view(*name).substr(dot + 1), MapExtension))
     return Refused("a map's name is a DOS name of 1 to 8 characters and the extension .map");
   if (name->find('\\') != std::string::npos)
     return Refused("\"\\\" would lead into another folder");
-  const auto path = ResolveDosPath(MapsFolder + *name);
-  if (!path) return Refused(DosNameRefusal(*name).value_or("DOS takes no file of that name"));
+  const auto path = platform::ResolveDosPath(platform::MapsFolder + *name);
+  if (!path)
+    return Refused(platform::DosNameRefusal(*name).value_or("DOS takes no file of that name"));
+  if (const auto refusal = SaveNameRefusal(std::string_view(*name).substr(0, dot)))
+    return Refused(*refusal);
   std::error_code error;
   const auto status = fs::status(*path, error);
   if (fs::is_directory(status)) return Refused("the maps folder has a folder of that name");
@@ -122,13 +148,13 @@ UploadTarget CheckUpload(std::string_view utf8_name, std::size_t size, std::stri
   if (size > LargestUpload)
     return Refused("it has " + std::to_string(size) + " bytes, more than the " +
                    std::to_string(LargestUpload) + " that a map file may have");
-  const auto check_path = ResolveDosPath(UploadCheckFile);
+  const auto check_path = platform::ResolveDosPath(UploadCheckFile);
   std::error_code error;
   if (!check_path) return Refused("it cannot be read here: the drive folder is missing");
   if (fs::exists(*check_path, error))
     return Refused("it cannot be read here: the drive holds a file " +
-                   Cp437ToUtf8(UploadCheckFile.substr(3)));
-  ReplacingFile check(*check_path);
+                   platform::Cp437ToUtf8(UploadCheckFile.substr(3)));
+  platform::ReplacingFile check(*check_path);
   if (!check.Write(bytes) || !check.Commit())
     return Refused("it cannot be read here: " + check.FailureReason());
   const std::size_t cells = reader.cells_read(std::string(UploadCheckFile));
@@ -143,7 +169,7 @@ UploadTarget CheckUpload(std::string_view utf8_name, std::size_t size, std::stri
 
 DriveFiles ReadDriveFiles() {
   DriveFiles files;
-  CollectFiles(DriveFolder(), files);
+  CollectFiles(platform::DriveFolder(), files);
   return files;
 }
 
@@ -171,4 +197,4 @@ void UndoDriveChange(const DriveFiles& before, const DriveFiles& after) {
   }
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 // The host folder of drive C in the page's file system.
 inline constexpr char BrowserDriveFolder[] = "/drive_c";
@@ -77,4 +77,4 @@ DriveFiles ReadDriveFiles();
 // they are.
 void UndoDriveChange(const DriveFiles& before, const DriveFiles& after);
 
-}  // namespace platform
+}  // namespace hosts

@@ -18,213 +18,40 @@
 #include "platform/drive.h"
 #include "platform/graph.h"
 
-// The page's side of the host is the object Module.zebPage, which the page
-// hands to the module when it creates it: showPicture, showTextScreen, bell,
-// waitingForKey, toggleFullscreen, driveStored, and for the player's folder
-// startFolderDrive, syncFolder and startFolderSync (zeb-folder.js). Pictures
-// are RGBA bytes, row after row, copied out of the module's memory.
-// Module.zebWaitingForKey is true while the program waits for a key, where
-// every call of the page comes: a file written then cannot wait for the
-// folder.
-
-// clang-format off
-// (JavaScript inside.)
-EM_JS(void, ShowPictureOnPage, (const std::uint32_t* rgba, int width, int height), {
-  Module.zebPage.showPicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
-});
-
-// `hidden` is the picture with blinking text hidden; 0 when nothing blinks.
-EM_JS(void, ShowTextScreenOnPage,
-      (const std::uint32_t* shown, const std::uint32_t* hidden, int width, int height), {
-  const bytes = width * height * 4;
-  Module.zebPage.showTextScreen(HEAPU8.slice(shown, shown + bytes),
-                                hidden ? HEAPU8.slice(hidden, hidden + bytes) : null,
-                                width, height);
-});
-
-EM_JS(void, RingBellOnPage, (), { Module.zebPage.bell(); });
-
-EM_JS(void, ToggleFullscreenOnPage, (), { Module.zebPage.toggleFullscreen(); });
-
+// The page's side of the host (browser_host.js, the module's JavaScript
+// library).
+extern "C" {
+void ShowPictureOnPage(const std::uint32_t* rgba, int width, int height);
+// `hidden` is the picture with blinking text hidden; null when nothing blinks.
+void ShowTextScreenOnPage(const std::uint32_t* shown, const std::uint32_t* hidden, int width,
+                          int height);
+void RingBellOnPage();
+void ToggleFullscreenOnPage();
 // Suspends the program until WakeKeyWait: the page's next key.
-EM_ASYNC_JS(void, AwaitPageKey, (), {
-  await new Promise((resolve) => {
-    Module.zebWakeKeyWait = resolve;
-    Module.zebPage.waitingForKey();
-  });
-});
-
-EM_JS(void, WakeKeyWait, (), {
-  const wake = Module.zebWakeKeyWait;
-  Module.zebWakeKeyWait = null;
-  if (wake) wake();
-});
-
-// Mounts IndexedDB on the folder, reads what it keeps, puts back what the
-// page that had the drive last logged and may not have stored, and installs
-// the page's ways to the storage:
-//   Module.zebSyncDrive() stores the drive: first, at once, it logs in the
-//     page's local storage (which the browser writes even while the page
-//     goes away) every file that differs from what IndexedDB is known to
-//     hold, then it stores in IndexedDB, one transfer after the other, each
-//     reported to the page; the log goes once its store is done. It answers
-//     with a promise of whether the store worked.
-//   Module.zebDriveUnstored() tells whether a store is under way or the
-//     drive differs from what IndexedDB is known to hold.
-// The fsync of a file on the drive answers at once (browser_fsync.js): a
-// store of the whole drive in IndexedDB at each fsync would suspend the
-// program, which no call that the page makes while the program waits for a
-// key may do (the close handler's writes when the page is left). The host
-// stores the drive instead: at every key wait after a change, at the end,
-// and when the page is left.
-EM_ASYNC_JS(int, MountDriveStorage, (const char* folder), {
-  const root = UTF8ToString(folder);
-  const logKey = "zeb-editor-drive-log";
-  FS.mkdir(root);
-  FS.mount(IDBFS, {}, root);
-  const mount = FS.lookupPath(root).node.mount;
-  const idbfs = mount.type;
-
-  // The drive: its files' bytes and its folders (null) by path.
-  const readDrive = () => {
-    const drive = new Map();
-    const visit = (path) => {
-      for (const name of FS.readdir(path)) {
-        if (name === "." || name === "..") continue;
-        const entry = `${path}/${name}`;
-        const mode = FS.stat(entry).mode;
-        if (FS.isDir(mode)) {
-          drive.set(entry, null);
-          visit(entry);
-        } else if (FS.isFile(mode)) {
-          drive.set(entry, FS.readFile(entry));
-        }
-      }
-    };
-    visit(root);
-    return drive;
-  };
-  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
-  // Bytes as text of the character codes 0..255, and back.
-  const textOf = (bytes) => {
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 8192)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return text;
-  };
-  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
-
-  let stored = new Map();  // what IndexedDB holds, as far as the page knows
-  // What the drive has that IndexedDB is not known to hold; null for nothing.
-  // (No destructuring here: the module's JavaScript optimizer loses it.)
-  const changesOf = (drive) => {
-    const log = { folders: [], files: {}, removed: [] };
-    let any = false;
-    drive.forEach((bytes, path) => {
-      const old = stored.get(path);
-      if (bytes === null && !stored.has(path)) log.folders.push(path);
-      else if (bytes !== null && (!old || !sameBytes(old, bytes))) log.files[path] = textOf(bytes);
-      else return;
-      any = true;
-    });
-    stored.forEach((bytes, path) => {
-      if (bytes !== null && !drive.has(path)) {
-        log.removed.push(path);
-        any = true;
-      }
-    });
-    return any ? log : null;
-  };
-  let logs = 0;  // logs written
-  const writeLog = (drive) => {
-    logs += 1;
-    const log = changesOf(drive);
-    try {
-      if (log) localStorage.setItem(logKey, JSON.stringify(log));
-      else localStorage.removeItem(logKey);
-    } catch (error) {
-      // No room or no local storage: no log, rather than one that is out of date.
-      try { localStorage.removeItem(logKey); } catch (ignored) {}
-    }
-    return logs;
-  };
-  const clearLog = () => {
-    try { localStorage.removeItem(logKey); } catch (ignored) {}
-  };
-  // Only paths inside the drive are put back.
-  const inDrive = (path) => typeof path === "string" && path.startsWith(`${root}/`) &&
-    !path.split("/").some((part) => part === "." || part === "..");
-  const applyLog = () => {
-    let log = null;
-    try { log = JSON.parse(localStorage.getItem(logKey)); } catch (ignored) {}
-    if (!log || typeof log !== "object") return;
-    for (const path of Array.isArray(log.folders) ? log.folders : [])
-      if (inDrive(path)) FS.mkdirTree(path);
-    const files = log.files && typeof log.files === "object" ? log.files : {};
-    for (const path of Object.keys(files)) {
-      if (!inDrive(path) || typeof files[path] !== "string") continue;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
-      FS.writeFile(path, bytesOf(files[path]));
-    }
-    for (const path of Array.isArray(log.removed) ? log.removed : []) {
-      if (!inDrive(path)) continue;
-      try { FS.unlink(path); } catch (ignored) {}
-    }
-  };
-
-  const transfer = (reading) => new Promise((resolve) => {
-    idbfs.syncfs(mount, reading, (error) => {
-      Module.zebPage.driveStored(reading, !error, error ? String(error.message || error) : "");
-      resolve(!error);
-    });
-  });
-  let underWay = 0;
-  let last = transfer(true);
-  const read = await last;
-  stored = readDrive();
-  if (read) applyLog();
-  Module.zebSyncDrive = () => {
-    const drive = readDrive();
-    const log = writeLog(drive);
-    underWay += 1;
-    last = last.then(() => transfer(false)).then((ok) => {
-      underWay -= 1;
-      if (ok) stored = drive;
-      if (ok && log === logs) clearLog();
-      return ok;
-    });
-    return last;
-  };
-  Module.zebDriveUnstored = () => underWay > 0 || changesOf(readDrive()) !== null;
-  return read ? 1 : 0;
-});
-
-EM_ASYNC_JS(int, StoreDriveNow, (), { return (await Module.zebSyncDrive()) ? 1 : 0; });
-
-// Starts storing the drive without waiting for it: its log is written before
-// this returns.
-EM_JS(void, StartStoringDrive, (), { Module.zebSyncDrive(); });
-
-// The page mirrors the player's folder when it may use it, and hands the
-// mirror to zeb_use_drive.
-EM_ASYNC_JS(void, StartFolderOnPage, (), { await Module.zebPage.startFolderDrive(); });
-
+void AwaitPageKey();
+void WakeKeyWait();
+// Mounts the browser's storage on the folder and reads it: nonzero when it
+// could be read.
+int MountDriveStorage(const char* folder);
+// Stores the drive in the browser's storage: nonzero when it worked.
+int StoreDriveNow();
+// Starts storing the drive without waiting for it.
+void StartStoringDrive();
+// The page mirrors the player's folder when it may use it.
+void StartFolderOnPage();
 // Writes what the editor changed into the player's folder and takes the
-// folder's changes; nothing while the folder is not drive C.
-EM_ASYNC_JS(void, SyncFolderNow, (), { await Module.zebPage.syncFolder(); });
+// folder's changes.
+void SyncFolderNow();
+// As SyncFolderNow, without waiting.
+void StartSyncingFolder();
+void TellWaitingForKey(int waiting);
+}
 
-// As SyncFolderNow, without waiting: what is still to be written is logged
-// in local storage before this returns.
-EM_JS(void, StartSyncingFolder, (), { Module.zebPage.startFolderSync(); });
-
-EM_JS(void, TellWaitingForKey, (int waiting), { Module.zebWaitingForKey = waiting !== 0; });
-// clang-format on
-
-namespace platform {
+namespace hosts {
 namespace {
 
 std::uint32_t Rgba(std::uint8_t colour) {
-  const std::uint32_t rgb = VgaColours[colour & 15];
+  const std::uint32_t rgb = platform::VgaColours[colour & 15];
   // Bytes R, G, B, A in memory, wasm being little-endian.
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
@@ -237,14 +64,14 @@ void ToRgba(const std::uint8_t* colours, std::size_t count, std::vector<std::uin
 class BrowserHost;
 BrowserHost* page_host = nullptr;
 
-class BrowserHost final : public Host {
+class BrowserHost final : public platform::Host {
  public:
   explicit BrowserHost(bool drive_kept) : drive_kept_(drive_kept) { page_host = this; }
   ~BrowserHost() override { page_host = nullptr; }
 
   bool OpenGraphics() override { return true; }
   void CloseGraphics() override {}
-  KeyPress WaitForKey() override;
+  platform::KeyPress WaitForKey() override;
   bool BreakPending() override { return break_pending_; }
   void Bell() override { RingBellOnPage(); }
   [[noreturn]] void EndProcess(int exit_code) override;
@@ -284,7 +111,7 @@ class BrowserHost final : public Host {
   std::vector<std::uint32_t> hidden_;
 };
 
-KeyPress BrowserHost::WaitForKey() {
+platform::KeyPress BrowserHost::WaitForKey() {
   struct InKeyWait {
     bool& flag;
     explicit InKeyWait(bool& f) : flag(f) {
@@ -296,7 +123,7 @@ KeyPress BrowserHost::WaitForKey() {
       TellWaitingForKey(0);
     }
   } in_key_wait(in_key_wait_);
-  if (next_drive_) SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
+  if (next_drive_) platform::SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
   for (;;) {
     if (break_pending_) {
       break_pending_ = false;
@@ -366,7 +193,7 @@ bool BrowserHost::LeavePage() {
   if (left_ || !in_key_wait_) return false;
   CloseWrite write{ReadDriveFiles(), {}};
   closing_ = true;
-  RunCloseHandler();
+  platform::RunCloseHandler();
   closing_ = false;
   write.after = ReadDriveFiles();
   left_ = std::move(write);
@@ -390,18 +217,18 @@ bool BrowserHost::ComeBack() {
 // between two keys, else at the next one.
 void BrowserHost::UseDrive(std::string folder) {
   if (in_key_wait_)
-    SetDriveFolder(folder);
+    platform::SetDriveFolder(folder);
   else
     next_drive_ = std::move(folder);
 }
 
 void BrowserHost::Present() {
-  if (GraphicsActive()) {
-    ToRgba(FrameBuffer(), ScreenWidth * ScreenHeight, shown_);
-    ShowPictureOnPage(shown_.data(), ScreenWidth, ScreenHeight);
+  if (platform::GraphicsActive()) {
+    ToRgba(platform::FrameBuffer(), platform::ScreenWidth * platform::ScreenHeight, shown_);
+    ShowPictureOnPage(shown_.data(), platform::ScreenWidth, platform::ScreenHeight);
     return;
   }
-  const TextScreen& screen = GetTextScreen();
+  const platform::TextScreen& screen = platform::GetTextScreen();
   RenderTextScreen(screen, true, text_image_);
   ToRgba(text_image_.data(), text_image_.size(), shown_);
   const bool blinking = HasBlinkingText(screen);
@@ -429,18 +256,18 @@ void BrowserHost::StartStore() {
 }  // namespace
 
 bool MountBrowserDrive() {
-  return MountDriveStorage(DriveFolder().c_str()) != 0;
+  return MountDriveStorage(platform::DriveFolder().c_str()) != 0;
 }
 
 void MountFolderDrive() {
   StartFolderOnPage();
 }
 
-std::unique_ptr<Host> MakeBrowserHost(bool drive_kept) {
+std::unique_ptr<platform::Host> MakeBrowserHost(bool drive_kept) {
   return std::make_unique<BrowserHost>(drive_kept);
 }
 
-}  // namespace platform
+}  // namespace hosts
 
 // What the page calls. Strings are UTF-8; returned strings stay valid until
 // the next call of the same function.
@@ -450,20 +277,20 @@ extern "C" {
 // the browser's own action), 2 taken with the browser's shortcut kept, 3
 // Alt+Enter, 4 Ctrl-Break.
 EMSCRIPTEN_KEEPALIVE int zeb_key_down(const char* code, const char* key, int ctrl, int alt) {
-  if (!platform::page_host) return 0;
-  return static_cast<int>(platform::page_host->OnKeyDown({code, key, ctrl != 0, alt != 0}));
+  if (!hosts::page_host) return 0;
+  return static_cast<int>(hosts::page_host->OnKeyDown({code, key, ctrl != 0, alt != 0}));
 }
 
 // The whole scale factor of a picture in an area, both in device pixels.
 EMSCRIPTEN_KEEPALIVE int zeb_picture_scale(int area_w, int area_h, int picture_w, int picture_h) {
-  return platform::LargestWholeScale(area_w, area_h, picture_w, picture_h);
+  return hosts::LargestWholeScale(area_w, area_h, picture_w, picture_h);
 }
 
 // The map files as the load list shows them: one "name<TAB>path" a line.
 EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
   static std::string lines;
   lines.clear();
-  for (const auto& file : platform::ListMapFiles()) lines += file.name + '\t' + file.path + '\n';
+  for (const auto& file : hosts::ListMapFiles()) lines += file.name + '\t' + file.path + '\n';
   return lines.c_str();
 }
 
@@ -471,22 +298,22 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_map_files() {
 // autosave (BrowserHost::LeavePage). When the close handler fails, the
 // runtime ends inside this call (the page hears of it through onExit).
 EMSCRIPTEN_KEEPALIVE int zeb_leave_page() {
-  return platform::page_host && platform::page_host->LeavePage() ? 1 : 0;
+  return hosts::page_host && hosts::page_host->LeavePage() ? 1 : 0;
 }
 
 // Drive C is this folder of the page's file system from now on: the
 // browser's storage (browser_drive.h) or the mirror of the player's folder.
 // Before the host is made (the start-up) it is taken at once.
 EMSCRIPTEN_KEEPALIVE void zeb_use_drive(const char* folder) {
-  if (platform::page_host)
-    platform::page_host->UseDrive(folder);
+  if (hosts::page_host)
+    hosts::page_host->UseDrive(folder);
   else
     platform::SetDriveFolder(folder);
 }
 
 // The page is shown again: 1 when the autosave of its leaving was undone.
 EMSCRIPTEN_KEEPALIVE int zeb_come_back() {
-  return platform::page_host && platform::page_host->ComeBack() ? 1 : 0;
+  return hosts::page_host && hosts::page_host->ComeBack() ? 1 : 0;
 }
 
 }  // extern "C"

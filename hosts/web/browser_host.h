@@ -19,7 +19,7 @@
 
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
 // Mounts the browser's storage on the drive folder (browser_drive.h) and
 // reads the files kept there, with what the page that had the drive before
@@ -32,6 +32,6 @@ bool MountBrowserDrive();
 void MountFolderDrive();
 
 // The host of the page; `drive_kept` tells whether MountBrowserDrive worked.
-std::unique_ptr<Host> MakeBrowserHost(bool drive_kept);
+std::unique_ptr<platform::Host> MakeBrowserHost(bool drive_kept);
 
-}  // namespace platform
+}  // namespace hosts

@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 
-namespace platform {
+namespace hosts {
 namespace {
 
 // The KeyboardEvent.code values of the keys that act on the page itself.
@@ -23,9 +23,9 @@ char LetterOf(std::string_view key) {
 // names of keys that type nothing ("Shift", "Dead", "Unidentified").
 std::optional<std::uint8_t> TypedCode(std::string_view key) {
   std::size_t pos = 0;
-  const auto ch = DecodeUtf8(key, pos);
+  const auto ch = platform::DecodeUtf8(key, pos);
   if (!ch || pos != key.size()) return std::nullopt;
-  const auto code = UnicodeToCp437(*ch);
+  const auto code = platform::UnicodeToCp437(*ch);
   // Code 0 would read as the first half of an extended key.
   if (!code || *code == 0) return std::nullopt;
   return code;
@@ -41,22 +41,22 @@ BrowserKeyAction BrowserKeyboard::OnKeyDown(const BrowserKeyEvent& event) {
   }
   const char letter = LetterOf(event.key);
   if (letter && event.ctrl && !event.alt) {
-    const std::uint8_t code = *CtrlLetterCode(letter);
+    const std::uint8_t code = *platform::CtrlLetterCode(letter);
     queue_.Deliver({&code, 1});
     return BrowserKeyAction::Shared;
   }
   if (letter && event.alt && !event.ctrl) {
-    const std::uint8_t codes[] = {0, *AltLetterScanCode(letter)};
+    const std::uint8_t codes[] = {0, *platform::AltLetterScanCode(letter)};
     queue_.Deliver(codes);
     return BrowserKeyAction::Taken;
   }
-  if (const auto dos_key = FindDosKeyByDomCode(event.code)) {
+  if (const auto dos_key = platform::FindDosKeyByDomCode(event.code)) {
     // With NumLock on, the keypad's digit is what the key types.
     const auto typed = TypedCode(event.key);
     if (dos_key->numlock_types_text && typed)
       queue_.Deliver({&*typed, 1});
     else
-      queue_.Deliver(CodesOf(*dos_key));
+      queue_.Deliver(platform::CodesOf(*dos_key));
     return BrowserKeyAction::Taken;
   }
   if (const auto code = TypedCode(event.key)) {
@@ -70,4 +70,4 @@ std::optional<std::uint8_t> BrowserKeyboard::NextCode() {
   return queue_.Next();
 }
 
-}  // namespace platform
+}  // namespace hosts

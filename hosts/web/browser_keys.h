@@ -13,7 +13,7 @@
 
 #include "hosts/common/key_queue.h"
 
-namespace platform {
+namespace hosts {
 
 // A key going down (or repeating), as the page sees it.
 struct BrowserKeyEvent {
@@ -46,4 +46,4 @@ class BrowserKeyboard {
   KeyQueue queue_;
 };
 
-}  // namespace platform
+}  // namespace hosts

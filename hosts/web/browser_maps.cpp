@@ -1,7 +1,8 @@
-// What the page asks about maps, answered by the editor's own map files: the
-// upload check with the map reader, and whether leaving would write another
-// autosave. Built into the page's module beside main, not into the host's
-// library, as it sees the editor and its map files.
+// What the page asks about maps, answered by the editor's own map files and
+// state: the upload check with the map reader, whether leaving would write
+// another autosave, and the keys of a tap on the canvas. Built into the
+// page's module beside main, not into the host's library, as it sees the
+// editor and its map files.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -11,13 +12,36 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/main_loop.h"
+#include "editor/palette.h"
 #include "filemenu/file_menu.h"
 #include "hosts/web/browser_drive.h"
+#include "hosts/web/browser_taps.h"
 #include "mapformat/map_file.h"
+#include "platform/graph.h"
 
 namespace {
 
 std::vector<std::uint8_t> upload_bytes;
+
+// The palette strip's last row: its icons end there (editor/palette.h).
+constexpr int PaletteStripBottom = 441;
+// The rows of the prompt line's text: the F dialogue, the file menu, the
+// name of a save and the load list (which keeps the menu's line) write there.
+constexpr int PromptLineRows = 10;
+
+// The editor stands in its main loop's key wait, where the arrows move the
+// cursor and Space places: its screen is the graphics one and the prompt
+// line is empty. (After a failed save the line keeps its message until the
+// next menu, and taps wait for that.)
+bool AtMainKeyWait() {
+  if (!platform::GraphicsActive()) return false;
+  const std::uint8_t* frame = platform::FrameBuffer();
+  for (int y = editor::PromptLineY; y < editor::PromptLineY + PromptLineRows; ++y)
+    for (int x = 0; x < platform::ScreenWidth; ++x)
+      if (frame[y * platform::ScreenWidth + x] != 0) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -25,7 +49,7 @@ extern "C" {
 
 // The most bytes an uploaded map may have.
 EMSCRIPTEN_KEEPALIVE int zeb_upload_limit() {
-  return static_cast<int>(platform::LargestUpload);
+  return static_cast<int>(hosts::LargestUpload);
 }
 
 // Room for the bytes of an upload to check, up to zeb_upload_limit(): the
@@ -44,7 +68,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_check_upload(const char* name, int size) {
   const auto bytes = static_cast<std::size_t>(size);
   const std::string_view content(reinterpret_cast<const char*>(upload_bytes.data()),
                                  bytes <= upload_bytes.size() ? bytes : 0);
-  const platform::UploadTarget target = platform::CheckUpload(
+  const hosts::UploadTarget target = hosts::CheckUpload(
       name, bytes, content, {mapformat::MapCellsRead, static_cast<std::size_t>(editor::MapCells)});
   if (!target.refusal.empty())
     answer = "refused\t" + target.refusal;
@@ -60,6 +84,22 @@ EMSCRIPTEN_KEEPALIVE int zeb_map_differs_from_autosave() {
   editor::Grid autosave{};
   mapformat::ReadMapFile(filemenu::AutosavePath, autosave);
   return autosave != editor::MapGrid ? 1 : 0;
+}
+
+// The keys of a tap at screen pixel (x, y) of the editor's screen, one
+// "code<TAB>key" a line, for the page to send as key events
+// (browser_taps.h); none where the editor does not stand in its main loop's
+// key wait. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zeb_tap_keys(int x, int y) {
+  static std::string lines;
+  lines.clear();
+  if (!AtMainKeyWait()) return lines.c_str();
+  const hosts::TapLayout layout{editor::CellSize,       editor::MapColumns,
+                                editor::MapRows,        editor::PaletteIconLeft,
+                                editor::PaletteNumberY, PaletteStripBottom};
+  for (const auto& key : hosts::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
+    lines.append(key.code).append("\t").append(key.key).append("\n");
+  return lines.c_str();
 }
 
 }  // extern "C"

@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "hosts/common/command_line.h"
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_host.h"
 #include "platform/console.h"
@@ -11,36 +10,38 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/report.h"
+#include "startup/command_line.h"
 
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
 // drive is the page's own, kept in the browser's storage, or the player's
 // folder when the page has one to use.
-namespace platform {
+namespace hosts {
 namespace {
 
-std::unique_ptr<Host> host;
+std::unique_ptr<platform::Host> host;
 
 // Only the seed means something in a web page.
-bool OnlySeed(const Options& o) {
+bool OnlySeed(const startup::Options& o) {
   return o.drive_c.empty() && o.scale == 0 && !o.fullscreen && !o.headless && !o.keys_file &&
          o.dump_screen.empty() && o.dump_text.empty() && !o.help && !o.version;
 }
 
 }  // namespace
+}  // namespace hosts
 
-void StartPlatform(int argc, const char* const* argv) {
+// The seam's start-up (platform/host.h), in the web page.
+void platform::StartPlatform(int argc, const char* const* argv) {
   std::string error;
-  const auto options = ParseCommandLine(argc, argv, error);
+  const auto options = startup::ParseCommandLine(argc, argv, error);
   if (!options) ExitWithError(ExitUsage, error);
-  if (!OnlySeed(*options)) ExitWithError(ExitUsage, "the web page takes no option but --seed N");
-  SetDriveFolder(BrowserDriveFolder);
-  const bool drive_kept = MountBrowserDrive();
-  MountFolderDrive();
+  if (!hosts::OnlySeed(*options))
+    ExitWithError(ExitUsage, "the web page takes no option but --seed N");
+  SetDriveFolder(hosts::BrowserDriveFolder);
+  const bool drive_kept = hosts::MountBrowserDrive();
+  hosts::MountFolderDrive();
   CreateMapsFolder();
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
-  host = MakeBrowserHost(drive_kept);
-  SetHost(host.get());
+  hosts::host = hosts::MakeBrowserHost(drive_kept);
+  SetHost(hosts::host.get());
 }
-
-}  // namespace platform

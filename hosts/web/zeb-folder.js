@@ -55,17 +55,7 @@ window.ZebFolderDrive = (() => {
   }
 
   const reasonOf = (error) => (error && error.message) || String(error);
-  // Bytes or null (no file): two nulls are the same.
-  const sameBytes = (a, b) => (a === null || b === null ? a === b
-    : a.length === b.length && a.every((byte, i) => byte === b[i]));
-  // Bytes as text of the character codes 0..255, and back.
-  const textOf = (bytes) => {
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 8192)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return text;
-  };
-  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+  const { sameBytes, textOf, bytesOf } = window.ZebBytes;
   // What the page knows of a file in the folder: its time and size.
   const baseOf = (file) => (file ? { lastModified: file.lastModified, size: file.size } : null);
   const sameBase = (a, b) => (a === null || b === null ? a === b

@@ -3,7 +3,9 @@
 // canvas, hands it the canvas's key events, shows the pictures it presents,
 // offers the map files of its maps folder for download and upload, and
 // ends the editor as closing its window would when the page is left;
-// has the page kept for use with no network (zeb-sw.js). Drive C is the
+// has the page kept for use with no network (zeb-sw.js). Where there is no
+// keyboard, on-screen keys and taps on the canvas give the keys a PC
+// keyboard would (body[data-keys] shown or hidden). Drive C is the
 // browser's storage, or the player's own folder (zeb-folder.js); the page
 // always says which. body[data-drive] is browser or folder,
 // body[data-folder-writing] is set while a file goes into the folder.
@@ -19,17 +21,45 @@
   // zeb_key_down's answers (hosts/web/browser_keys.h).
   const KeyIgnored = 0;
   const KeyShared = 2;
+  // A held arrow repeats as a PC keyboard's key does: after half a second,
+  // 10.9 times a second.
+  const RepeatDelayMs = 500;
+  const RepeatEveryMs = 92;
+  // The messages' box has room for a message of this many characters (the
+  // longest the page says, a long file's name and why it was refused), at
+  // least two lines, and takes at most this many lines of the room the
+  // canvas leaves.
+  const MessageChars = 480;
+  const LeastMessageLines = 2;
+  const MostMessageLines = 12;
+  const SampleText = "the save dialogue takes no \" \" in a name: typed there, this makes";
+  // What the player chose for the on-screen keys: "shown" or "hidden".
+  const KeysKey = "zeb-editor-keys";
+  // The typing field holds this one character, so that the device's
+  // keyboard always has something to delete.
+  const TypingRest = " ";
   // The Web Lock held by the page whose editor uses the drive.
   const DriveLock = "zeb-editor-drive";
   // Drive C in the browser's storage (hosts/web/browser_drive.h).
   const BrowserDrive = "/drive_c";
+  // The editor's screen in pixels.
+  const ScreenWidth = 640;
+  const ScreenHeight = 480;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
   const stage = document.getElementById("stage");
   const header = document.querySelector("header");
   const mapList = document.getElementById("map-list");
+  const messages = document.getElementById("messages");
+  const hint = document.getElementById("hint");
+  const keptNote = document.getElementById("kept-note");
   const downloadButton = document.getElementById("download");
+  const downloadAllButton = document.getElementById("download-all");
+  const keysToggle = document.getElementById("keys-toggle");
+  const keysPanel = document.getElementById("keys");
+  const typing = document.getElementById("typing");
+  const typeKey = document.getElementById("type-key");
   const uploadButton = document.getElementById("upload");
   const uploadFile = document.getElementById("upload-file");
   const status = document.getElementById("status");
@@ -72,23 +102,58 @@
     }
   }
 
-  // The canvas at the largest whole scale that fits the viewport below the
-  // controls (in full screen: the screen), in device pixels, so that every
-  // screen pixel is a sharp square; at scale 1 where even that does not fit,
-  // and the page scrolls. The controls' height depends only on the viewport
-  // (zeb-page.css), so the scale does too.
+  // The canvas as large as the room below the controls and the messages'
+  // box (and beside or above the on-screen keys) allows: a whole number of
+  // device pixels per screen pixel where that is at least 2, so that every
+  // screen pixel is a sharp square, else the largest size that fits (in full
+  // screen: the screen). Sized for the editor's 640 x 480 screen, which the
+  // exit screen's 640 x 400 keeps, so that the canvas never moves. The room
+  // the canvas leaves below the controls goes to the messages' box, so that
+  // long messages are read whole.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
-    const below = full ? 0 : Math.ceil(header.getBoundingClientRect().height);
-    const areaW = Math.floor((full ? stage.clientWidth : window.innerWidth) * ratio);
-    const areaH = Math.floor(Math.max(0, (full ? stage.clientHeight : window.innerHeight) - below)
-      * ratio);
-    const scale = editor && editor.calledRun
-      ? editor._zeb_picture_scale(areaW, areaH, canvas.width, canvas.height)
-      : 1;
-    canvas.style.width = `${(canvas.width * scale) / ratio}px`;
-    canvas.style.height = `${(canvas.height * scale) / ratio}px`;
+    const keysShown = !keysPanel.hidden && !full;
+    const viewW = full ? stage.clientWidth : document.documentElement.clientWidth;
+    const viewH = full ? stage.clientHeight : window.innerHeight;
+    const side = keysShown && viewW > viewH;
+    document.body.toggleAttribute("data-keys-side", side);
+    const controls = full ? 0 : header.getBoundingClientRect().height;
+    keysPanel.style.top = side ? `${controls}px` : "";
+    const keysBox = keysShown ? keysPanel.getBoundingClientRect() : { width: 0, height: 0 };
+    const line = parseFloat(getComputedStyle(status).lineHeight) || 20;
+    const notes = [hint, keptNote].reduce((sum, note) => sum + note.scrollHeight, 0);
+    const reserved = full ? 0 : Math.ceil(Math.max(messageLines() * line, notes));
+    const areaW = Math.max(0, viewW - (side ? keysBox.width : 0));
+    const below = keysShown && !side ? keysBox.height : 0;
+    const areaH = Math.max(0, viewH - controls - reserved - below);
+    const deviceW = Math.floor(areaW * ratio);
+    const deviceH = Math.floor(areaH * ratio);
+    const whole = editor && editor.calledRun
+      ? editor._zeb_picture_scale(deviceW, deviceH, ScreenWidth, ScreenHeight)
+      : Math.floor(Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight));
+    // Device pixels per screen pixel.
+    const scale = whole >= 2 ? whole : Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight);
+    const width = Math.floor(ScreenWidth * scale) / ratio;
+    const height = Math.floor(ScreenHeight * scale) / ratio;
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${Math.floor(canvas.height * scale) / ratio}px`;
+    stage.style.marginRight = side ? `${keysBox.width}px` : "";
+    messages.style.marginRight = stage.style.marginRight;
+    stage.style.height = full ? "" : `${height}px`;
+    messages.style.height = full ? ""
+      : `${Math.min(reserved + Math.max(0, areaH - height), MostMessageLines * line)}px`;
+  }
+
+  // The lines a message of MessageChars characters wraps into in the
+  // messages' box, one more for the words that do not fill a line.
+  let measure = null;
+  function messageLines() {
+    measure = measure || document.createElement("canvas").getContext("2d");
+    measure.font = getComputedStyle(status).font;
+    const perChar = measure.measureText(SampleText).width / SampleText.length;
+    const width = Math.max(1, status.clientWidth || messages.clientWidth - 24);
+    return Math.max(LeastMessageLines, Math.ceil((MessageChars * perChar) / width) + 1);
   }
 
   function setCanvasSize(width, height) {
@@ -153,6 +218,12 @@
     status.textContent = after ? `${status.textContent} ${text}` : text;
     status.classList.toggle("trouble", trouble || after);
     if (trouble) troubleAt = keyEvents;
+    showingMessage();
+  }
+
+  // The hint and the note give way to what the status and the end say.
+  function showingMessage() {
+    messages.classList.toggle("told", status.textContent !== "" || !endedNote.hidden);
   }
 
   // The map files as the load list shows them. Only between two keys: the
@@ -166,6 +237,7 @@
       return new Option(name, path, false, path === chosen);
     }));
     downloadButton.disabled = lines.length === 0;
+    downloadAllButton.disabled = lines.length === 0;
   }
 
   function driveStored(reading, ok, message) {
@@ -186,19 +258,51 @@
     canvas.focus();
   }
 
+  // Every map of the maps folder (as the map list has them) in one zip
+  // archive, stored byte for byte.
+  function downloadAll() {
+    if (editor === null || !editor.FS) return;
+    const files = [...mapList.options].map((option) => ({ name: option.text,
+      bytes: editor.FS.readFile(option.value),
+      date: new Date(editor.FS.stat(option.value).mtime) }));
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([ZebZip.zipOf(files)], { type: "application/zip" }));
+    link.download = "zeb-maps.zip";
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    canvas.focus();
+  }
+
   // An uploaded file goes into the maps folder only when it has a map name
   // the drive takes and the editor's map reader reads a whole map from it
   // (hosts/web/browser_maps.cpp); a map it would replace is replaced only
   // when the user says so. Anything else leaves the maps folder as it was.
   async function upload() {
-    const file = uploadFile.files[0];
+    const files = [...uploadFile.files];
     uploadFile.value = "";
-    if (!file || !running()) return;
+    const told = [];
+    let trouble = false;
+    for (const file of files) {
+      if (!running()) break;
+      const answer = await uploadOne(file);
+      if (answer === null) continue;
+      told.push(answer.text);
+      trouble = trouble || answer.trouble;
+    }
+    if (told.length === 0) return;
+    say(told.join(" "), trouble);
+    refreshMapList();
+    canvas.focus();
+  }
+
+  // One uploaded file: what the page says of it (null: nothing), and
+  // whether that is trouble.
+  async function uploadOne(file) {
     // A file larger than any map is not even read.
     let bytes = null;
     if (file.size <= editor._zeb_upload_limit()) {
       bytes = new Uint8Array(await file.arrayBuffer());
-      if (!running()) return;
+      if (!running()) return null;
       const buffer = editor._zeb_upload_buffer(bytes.length);  // may grow the memory
       editor.HEAPU8.set(bytes, buffer);
     }
@@ -206,41 +310,145 @@
     const answer = editor.UTF8ToString(callWithStrings(editor._zeb_check_upload, [file.name],
       [size])).split("\t");
     const verdict = answer[0];
-    if (verdict === "refused") {
-      say(`${file.name} was not uploaded: ${answer[1]}.`, true);
-      return;
-    }
+    if (verdict === "refused")
+      return { text: `${file.name} was not uploaded: ${answer[1]}.`, trouble: true };
     const name = answer[1];
     const path = answer[2];
     if (verdict === "replaces"
-      && !window.confirm(`Replace the map ${name} in the maps folder with ${file.name}?`)) {
-      say(`${file.name} was not uploaded: ${name} stays as it was.`);
-      canvas.focus();
-      return;
-    }
+      && !window.confirm(`Replace the map ${name} in the maps folder with ${file.name}?`))
+      return { text: `${file.name} was not uploaded: ${name} stays as it was.`, trouble: false };
     try {
       editor.FS.writeFile(path, bytes);
     } catch (error) {
-      say(`${file.name} could not be put into the maps folder (${error.message || error}).`, true);
-      return;
+      return { text: `${file.name} could not be put into the maps folder`
+        + ` (${error.message || error}).`, trouble: true };
     }
-    say(verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
-      : `${name} is in the maps folder.`);
     editor.zebSyncDrive();
     if (usingFolder) folder.sync();
-    refreshMapList();
-    canvas.focus();
+    const text = verdict === "replaces" ? `${name} in the maps folder was replaced by ${file.name}.`
+      : `${name} is in the maps folder.`;
+    return { text, trouble: false };
+  }
+
+  // A key for the editor as a keyboard event names it (KeyboardEvent.code
+  // and .key): the page's keyboard, the on-screen keys, the device's
+  // keyboard and taps all go this one way into the editor's key queue.
+  function sendKey(code, key, ctrl = false, alt = false) {
+    if (!running()) return KeyIgnored;
+    const action = callWithStrings(editor._zeb_key_down, [code, key],
+      [ctrl ? 1 : 0, alt ? 1 : 0]);
+    if (action === KeyIgnored) return action;
+    keyEvents += 1;
+    document.body.dataset.keyEvents = String(keyEvents);
+    setState("busy");
+    return action;
   }
 
   function onKeyDown(event) {
     if (!running() || event.isComposing) return;
-    const action = callWithStrings(editor._zeb_key_down, [event.code, event.key],
-      [event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
-    if (action === KeyIgnored) return;
-    if (action !== KeyShared) event.preventDefault();
-    keyEvents += 1;
-    document.body.dataset.keyEvents = String(keyEvents);
-    setState("busy");
+    const action = sendKey(event.code, event.key, event.ctrlKey, event.altKey);
+    if (action !== KeyIgnored && action !== KeyShared) event.preventDefault();
+  }
+
+  // An on-screen key: pressed as the finger goes down, and an arrow repeats
+  // while it is held. The focus stays where it is (the canvas, or the typing
+  // field with the device's keyboard open).
+  let held = null;  // the key held: { button, timer }
+  function release() {
+    if (held === null) return;
+    clearTimeout(held.timer);
+    held.button.classList.remove("held");
+    held = null;
+  }
+  function pressScreenKey(event) {
+    const button = event.target.closest(".key");
+    if (!button || !button.dataset.code) return;
+    event.preventDefault();
+    release();
+    sendKey(button.dataset.code, button.dataset.key);
+    if (!("repeat" in button.dataset)) return;
+    button.setPointerCapture(event.pointerId);
+    button.classList.add("held");
+    const repeat = () => {
+      sendKey(button.dataset.code, button.dataset.key);
+      held.timer = setTimeout(repeat, RepeatEveryMs);
+    };
+    held = { button, timer: setTimeout(repeat, RepeatDelayMs) };
+  }
+  // A key chosen with the keyboard's own Enter or Space (no pointer).
+  function clickScreenKey(event) {
+    const button = event.target.closest(".key");
+    if (button && button.dataset.code && event.detail === 0)
+      sendKey(button.dataset.code, button.dataset.key);
+  }
+
+  // What the device's keyboard types into the typing field goes in as typed
+  // keys: each character added, a Backspace for each one taken away (words
+  // that its suggestions change included). Keys with a name of their own
+  // (Enter) come as key events.
+  let typed = TypingRest;
+  let composing = false;
+  function restTyping() {
+    typing.value = TypingRest;
+    typed = TypingRest;
+  }
+  function onTyping() {
+    const now = typing.value;
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) same += 1;
+    for (let i = same; i < typed.length; i += 1) sendKey("Backspace", "Backspace");
+    for (const c of now.slice(same)) sendKey("", c);
+    typed = now;
+    if (!composing) restTyping();
+  }
+  function openTyping() {
+    restTyping();
+    typing.focus();
+  }
+
+  // A tap on the canvas (a finger or a pen; a mouse only focuses it) where
+  // the editor waits for a key: the keys that take the cursor to the field,
+  // or choose the palette's field type (browser_taps.h).
+  function onTap(event) {
+    if (event.pointerType === "mouse" || !running()
+      || document.body.dataset.editor !== "waiting") return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+    const lines = editor.UTF8ToString(editor._zeb_tap_keys(x, y)).split("\n");
+    for (const line of lines.filter((l) => l)) {
+      const tab = line.indexOf("\t");
+      sendKey(line.slice(0, tab), line.slice(tab + 1));
+    }
+  }
+
+  function showKeys(shown) {
+    keysPanel.hidden = !shown;
+    keysToggle.setAttribute("aria-pressed", String(shown));
+    document.body.dataset.keys = shown ? "shown" : "hidden";
+    fitCanvas();
+  }
+  function toggleKeys() {
+    const shown = keysPanel.hidden;
+    try {
+      localStorage.setItem(KeysKey, shown ? "shown" : "hidden");
+    } catch (ignored) {
+      // Not kept for the next visit: the toggle still works now.
+    }
+    showKeys(shown);
+  }
+  // Shown at first where the primary pointer is coarse and there is no
+  // hovering pointer (a touch screen with no mouse or keyboard), else as the
+  // player chose last.
+  function keysAtStart() {
+    let chosen = null;
+    try {
+      chosen = localStorage.getItem(KeysKey);
+    } catch (ignored) {
+      chosen = null;
+    }
+    if (chosen === "shown" || chosen === "hidden") return chosen === "shown";
+    return window.matchMedia("(pointer: coarse) and (hover: none)").matches;
   }
 
   // Leaving the page ends the editor as closing its window does:
@@ -285,6 +493,7 @@
     setState("ended");
     endedNote.firstChild.textContent = `${text} `;
     endedNote.hidden = false;
+    showingMessage();
     uploadButton.disabled = true;
     restartButton.focus();
     if (endOfRun) endOfRun();
@@ -295,6 +504,7 @@
   function run() {
     ended = false;
     endedNote.hidden = true;
+    showingMessage();
     uploadButton.disabled = false;
     setState("loading");
     say("");
@@ -445,6 +655,21 @@
   canvas.addEventListener("keydown", onKeyDown);
   canvas.addEventListener("pointerdown", () => canvas.focus());
   downloadButton.addEventListener("click", download);
+  downloadAllButton.addEventListener("click", downloadAll);
+  canvas.addEventListener("pointerup", onTap);
+  keysPanel.addEventListener("pointerdown", pressScreenKey);
+  keysPanel.addEventListener("click", clickScreenKey);
+  for (const end of ["pointerup", "pointercancel", "lostpointercapture"])
+    keysPanel.addEventListener(end, release);
+  typeKey.addEventListener("click", openTyping);
+  typing.addEventListener("keydown", onKeyDown);
+  typing.addEventListener("input", onTyping);
+  typing.addEventListener("compositionstart", () => { composing = true; });
+  typing.addEventListener("compositionend", () => {
+    composing = false;
+    onTyping();
+  });
+  keysToggle.addEventListener("click", toggleKeys);
   uploadButton.addEventListener("click", () => uploadFile.click());
   uploadFile.addEventListener("change", upload);
   restartButton.addEventListener("click", start);
@@ -454,6 +679,8 @@
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   new ResizeObserver(fitCanvas).observe(header);
+  new ResizeObserver(fitCanvas).observe(keysPanel);
+  showKeys(keysAtStart());
   // The service worker keeps the page's files, for use with no network
   // (zeb-sw.js); without one, the page needs the network each time.
   if (navigator.serviceWorker) {

@@ -1,16 +1,17 @@
 "use strict";
 // The page's service worker: keeps the files of one build of the page in a
 // cache named by that build's version (a hash of its files, written in by
-// hosts/web/page_version.cmake), so that after the first visit the page
-// opens and runs with no network. With a network every file comes from it
-// (so a new build is used at once) and the cache keeps what came; without
-// one the cache answers. A new build's worker fills its own cache and
-// deletes the caches of the builds before it.
+// hosts/web/page_version.cmake with the list of the files), so that after
+// the first visit the page opens and runs with no network. The kept files
+// answer at once, without waiting for the network: a build's files belong
+// together, and the version says when they change. A new build is found as
+// the browser checks this worker's own script (at each visit); its worker
+// fills its own cache, takes over and deletes the caches of the builds
+// before it, and the next visit opens the new build.
 const Version = "@ZEB_PAGE_VERSION@";
 const CachePrefix = "zeb-editor-";
 const CacheName = `${CachePrefix}${Version}`;
-const Files = ["zeb-editor.html", "zeb-editor.js", "zeb-editor.wasm", "zeb-page.js",
-  "zeb-folder.js", "zeb-page.css", "zeb-editor.webmanifest"];
+const Files = [@ZEB_PAGE_FILES@];
 const FileUrls = new Set(Files.map((file) => new URL(file, self.location.href).href));
 
 self.addEventListener("install", (event) => {
@@ -44,16 +45,14 @@ async function keep(file, response) {
   if (await caches.has(CacheName)) await (await caches.open(CacheName)).put(file, response);
 }
 
+// From this build's cache; from the network only what it lacks (a cache the
+// browser cleared in part).
 async function answer(request, file) {
-  try {
-    const response = await fetch(request.url, { cache: "no-cache" });
-    if (response.ok) await keep(file, response.clone());
-    return response;
-  } catch (error) {
-    const kept = await caches.match(file, { cacheName: CacheName });
-    if (kept) return kept;
-    throw error;
-  }
+  const kept = await caches.match(file, { cacheName: CacheName });
+  if (kept) return kept;
+  const response = await fetch(request.url, { cache: "no-cache" });
+  if (response.ok) await keep(file, response.clone());
+  return response;
 }
 
 self.addEventListener("fetch", (event) => {

@@ -4,7 +4,8 @@
 # Playwright (tests/web/web_page_test.mjs), comparing the canvas with the
 # headless editor given as $1 for the same keys and seed, and opening the
 # page with no network after a first visit; then drive C as the player's own
-# folder (tests/web/drive_folder_test.mjs). Installs Chromium, emscripten
+# folder (tests/web/drive_folder_test.mjs); and on touch screens
+# (tests/web/touch_test.mjs). Installs Chromium, emscripten
 # and the npm packages it needs.
 set -euo pipefail
 editor=$(realpath "$1")
@@ -29,6 +30,9 @@ command -v npm > /dev/null || missing+=(npm)
 # The page is built beside the editor's own build, so that builds of several
 # trees or variants do not share one.
 web=$(dirname "$editor")/web
+# The page's icons are drawn by the editor's build's zeb-icons where it has one.
+icons=$(dirname "$editor")/tools/zeb-icons
+[ -x "$icons" ] && export ZEB_ICONS=$icons
 bash "$src/scripts/build-web.sh" "$web" > "$work/build.log" 2>&1 || {
   cat "$work/build.log" >&2
   fail "the web page did not build"
@@ -43,12 +47,10 @@ if ! cmp -s "$runner/package-lock.json" "$runner/node_modules/.installed-lock.js
   cp "$runner/package-lock.json" "$runner/node_modules/.installed-lock.json"
 fi
 
-# The page is served from a copy of its files, which the test changes as a
-# new build would.
+# The page is served from a copy of the folder the build leaves for a web
+# host, which the test changes as a new build would.
 site="$work/site"
-mkdir "$site"
-cp "$web"/zeb-editor.{html,js,wasm,webmanifest} "$web"/zeb-{page,folder}.js "$web/zeb-page.css" \
-  "$web/zeb-sw.js" "$site/"
+cp -r "$web/site" "$site"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" > "$work/server.log" 2>&1 &
@@ -64,6 +66,9 @@ done
 bash "$src/tests/docs/web_pictures.sh" "${ZEB_WEB_PICTURES:-check}" "$runner/screenshot.mjs" \
   "http://127.0.0.1:$port/zeb-editor.html" "$src"
 
+# The page on touch screens: taps, on-screen keys and the device's keyboard.
+mkdir "$work/touch-runs"
+node "$runner/touch_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/touch-runs"
 mkdir "$work/runs"
 node "$runner/web_page_test.mjs" "http://127.0.0.1:$port/zeb-editor.html" "$editor" "$work/runs" \
   "$site"

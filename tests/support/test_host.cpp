@@ -16,7 +16,7 @@ platform::KeyPress TestHost::WaitForKey() {
 
 void TestHost::Type(const std::string& script) {
   std::string error;
-  const auto parsed = platform::ParseKeyScript(script, error);
+  const auto parsed = hosts::ParseKeyScript(script, error);
   if (!parsed) {
     ADD_FAILURE() << "bad key script in test: " << error;
     return;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "editor/editor_state.h"
 #include "tests/tools/zebmap_scratch.h"
 #include "tools/zebmap/render.h"
 #include "tools/zebmap/tiled.h"
@@ -582,6 +584,73 @@ TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
   EXPECT_FALSE(zebmap::GridOfTiledMap(tmx.substr(0, tmx.size() / 2), error));
   EXPECT_EQ(error.rfind("not well-formed XML (", 0), 0u) << error;
   EXPECT_NE(error.find("), so not a Tiled TMX map"), std::string::npos) << error;
+}
+
+// The four high bits of a Tiled tile number flip the tile horizontally
+// (0x80000000), vertically (0x40000000) or across its diagonal (0x20000000),
+// or turn a hexagonal tile by 120 degrees (0x10000000). A ZEB field has one
+// picture, so import refuses a tile with any of them, in either form and in
+// each kind of layer data, naming the cell; the same tile without them is
+// the plain field. The bit below them (0x08000000) is part of the tile
+// number, so it makes a tile past the 15, not a flipped one.
+TEST(ZebmapTiledFormats, EachFlipBitRefusesTheTileAndNoOtherBitIsOne) {
+  ScratchFolder folder;
+  const std::string tmx = Exported(folder, "t.tmx");
+  const std::vector<std::uint32_t> gids = GidsOf(PatternGrid());
+  constexpr std::size_t Cell = 130;
+  const auto with_cell = [&gids](std::uint32_t gid) {
+    std::vector<std::uint32_t> changed = gids;
+    changed[Cell] = gid;
+    return changed;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(std::uint32_t gid)> map;  // the map with `gid` in the cell
+  } forms[] = {
+      {"JSON",
+       [](std::uint32_t gid) {
+         json map = ExportedJson();
+         map["layers"][0]["data"][Cell] = gid;
+         return map.dump();
+       }},
+      {"TMX, csv",
+       [&](std::uint32_t gid) {
+         return WithData(tmx, "<data encoding=\"csv\">" +
+                                  zebmap::LayerDataText(with_cell(gid), 64, LayerFormat::Csv) +
+                                  "</data>");
+       }},
+      {"TMX, base64-zstd",
+       [&](std::uint32_t gid) {
+         return WithData(tmx, Base64Data(with_cell(gid), LayerFormat::Base64Zstd, "zstd"));
+       }},
+      {"TMX, xml",
+       [&](std::uint32_t gid) {
+         std::string data = "<data>";
+         for (const std::uint32_t tile : with_cell(gid))
+           data += "<tile gid=\"" + std::to_string(tile) + "\"/>";
+         return WithData(tmx, data + "</data>");
+       }},
+  };
+  const std::uint32_t plain = gids[Cell];
+  const std::string cell = "cell 130 (row 2, column 2): ";
+  for (const auto& form : forms) {
+    std::string error;
+    const auto grid = zebmap::GridOfTiledMap(form.map(plain), error);
+    ASSERT_TRUE(grid) << form.name << ": " << error;
+    EXPECT_EQ(*grid, PatternGrid()) << form.name;
+    for (const std::uint32_t bit : {0x80000000u, 0x40000000u, 0x20000000u, 0x10000000u}) {
+      error.clear();
+      EXPECT_FALSE(zebmap::GridOfTiledMap(form.map(plain | bit), error))
+          << form.name << ", bit " << bit;
+      EXPECT_EQ(error, cell + "a flipped or rotated tile; ZEB fields have one picture each")
+          << form.name << ", bit " << bit;
+    }
+    error.clear();
+    EXPECT_FALSE(zebmap::GridOfTiledMap(form.map(plain | 0x08000000u), error)) << form.name;
+    EXPECT_EQ(error, cell + "tile " + std::to_string(plain | 0x08000000u) +
+                         " is none of the 15 field types (tiles 1..15)")
+        << form.name;
+  }
 }
 
 // A tile's "field type" property decides the field type it stands for, in

@@ -4,14 +4,17 @@
 // page must write the autosave as closing the window does (and the page must
 // ask before leaving only while a write could still be lost), uploads must
 // take only whole maps under DOS names, the keypad must drive the editor
-// as the grey keys do, the canvas must lie at its whole scale clear of the
-// controls, and the page must open and run with no network after a first
-// visit, a new build replacing the one kept.
+// as the grey keys do, the canvas must be as large as the viewport allows
+// clear of the controls, the messages and the on-screen keys, the page must
+// be an installable app, and it must open and run with no network after a
+// first visit, from the kept build first, a new build replacing the one
+// kept.
 //
 //   node web_page_test.mjs URL EDITOR WORK SITE
 // URL: the served zeb-editor.html; EDITOR: the native zeb-editor; WORK: an
 // empty folder for the headless runs; SITE: the folder URL is served from,
 // which the test changes as a new build would. Exits 1 at the first failure.
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -74,18 +77,17 @@ async function expectStoredMaps(page, drive, what) {
     `headless ${Object.keys(expected)}, or other bytes`);
 }
 
-// Where the canvas lies at a viewport: its CSS size, whether it meets another
-// visible element, whether the page reaches all of it by scrolling (scrolled
-// to its top left corner and to its bottom right one), whether it lies in
-// the viewport unscrolled, and the height of the controls above it.
+// Where the canvas lies at a viewport, and what shows of the messages: the
+// canvas's box, whether it meets another visible element (the on-screen
+// keys too), whether anything of the page needs scrolling, whether the
+// status, the note of the editor's end and the drive line lie whole in the
+// viewport (and in the messages' box), the controls' bottom, and where the
+// on-screen keys are.
 async function canvasLayout(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById("screen");
     const root = document.documentElement;
-    window.scrollTo(0, 0);
     const box = canvas.getBoundingClientRect();
-    const unscrolled = box.left >= 0 && box.top >= 0 && box.right <= root.clientWidth
-      && box.bottom <= root.clientHeight;
     const meets = [];
     for (const other of document.querySelectorAll("body *")) {
       if (other === canvas || other.contains(canvas)) continue;
@@ -106,24 +108,28 @@ async function canvasLayout(page) {
       if (r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom)
         meets.push(other.id || other.tagName);
     }
-    const reaches = [];
-    const cornerX = [box.left, box.right - root.clientWidth];
-    const cornerY = [box.top, box.bottom - root.clientHeight];
-    for (let corner = 0; corner < 2; corner += 1) {
-      window.scrollTo(Math.max(0, cornerX[corner]), Math.max(0, cornerY[corner]));
-      const seen = canvas.getBoundingClientRect();
-      reaches.push(corner === 0 ? seen.left >= -0.5 && seen.top >= -0.5
-        : seen.right <= root.clientWidth + 0.5 && seen.bottom <= root.clientHeight + 0.5);
-    }
-    window.scrollTo(0, 0);
+    const messages = document.getElementById("messages").getBoundingClientRect();
+    const whole = (id) => {
+      const element = document.getElementById(id);
+      if (element.hidden) return true;
+      const r = element.getBoundingClientRect();
+      const inView = r.left >= 0 && r.top >= 0 && r.right <= root.clientWidth + 0.5
+        && r.bottom <= window.innerHeight + 0.5;
+      const inBox = !element.closest("#messages") || (r.top >= messages.top - 0.5
+        && r.bottom <= messages.bottom + 0.5);
+      return inView && inBox;
+    };
+    const keys = document.getElementById("keys");
     return {
-      width: canvas.getBoundingClientRect().width,
-      height: canvas.getBoundingClientRect().height,
+      box: { left: box.left, top: box.top, width: box.width, height: box.height,
+        right: box.right, bottom: box.bottom },
       pictureHeight: canvas.height,
       meets,
-      reaches: reaches.every((r) => r),
-      unscrolled,
+      scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > root.clientWidth,
+      seen: ["status", "ended", "drive"].filter((id) => !whole(id)),
       controls: document.querySelector("header").getBoundingClientRect().bottom,
+      keys: keys.hidden ? null : keys.getBoundingClientRect().toJSON(),
+      viewport: { width: root.clientWidth, height: window.innerHeight },
     };
   });
 }
@@ -420,6 +426,10 @@ try {
       [{ name: "con.map", buffer: whole }, "\"con\" is the name of a DOS device"],
       [{ name: "no?good.map", buffer: whole }, "DOS allows no \"?\" in a name"],
       [{ name: "a+b.map", buffer: whole }, "DOS allows no \"+\" in a name"],
+      [{ name: "my lev.map", buffer: whole },
+        "the save dialogue takes no \" \" in a name: typed there, this name makes mylev.map"],
+      [{ name: "bär.map", buffer: whole },
+        "the save dialogue takes no \"ä\" in a name: typed there, this name makes br.map"],
     ];
     const before = await pageFolder(page, PageMapsFolder);
     const driveBefore = await pageFolder(page, "/drive_c");
@@ -465,6 +475,47 @@ try {
     await context.close();
   }
 
+  // Several uploads at once, each checked and told; Download all gives a zip
+  // archive of the maps folder holding every map byte for byte.
+  {
+    const context = await newProfile();
+    const { page } = await openEditor(context);
+    const [one, two] = [patternMap(3), patternMap(5)];
+    await page.setInputFiles("#upload-file", [
+      { name: "one.map", mimeType: "application/octet-stream", buffer: one },
+      { name: "my lev.map", mimeType: "application/octet-stream", buffer: two },
+      { name: "two.map", mimeType: "application/octet-stream", buffer: two },
+    ]);
+    await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+    const told = await status(page);
+    for (const part of ["one.map is in the maps folder.", "my lev.map was not uploaded:",
+      "two.map is in the maps folder."])
+      check(told.includes(part), `several uploads: "${part}" in ${told}`);
+    const placed = "<Right>F4<Enter><Space><Esc>sLev1<Enter>";
+    await page.locator("#screen").focus();
+    await type(page, placed);
+    const drive = driveCopy(null);
+    fs.mkdirSync(path.join(drive, MapsFolder), { recursive: true });
+    fs.writeFileSync(path.join(drive, MapsFolder, "one.map"), one);
+    fs.writeFileSync(path.join(drive, MapsFolder, "two.map"), two);
+    headless(placed, drive);
+    await expectSameMaps(page, drive, "after several uploads and a save");
+    const [file] = await Promise.all([page.waitForEvent("download"), page.click("#download-all")]);
+    check(file.suggestedFilename() === "zeb-maps.zip", `Download all: ${file.suggestedFilename()}`);
+    // The archive as Python's zipfile reads it, checking every file's CRC.
+    const listing = execFileSync("python3", ["-c", `import base64, json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))`,
+    await file.path()], { encoding: "utf8" });
+    const zipped = JSON.parse(listing);
+    const want = {};
+    for (const name of mapFileNames(drive)) want[name] = mapFile(drive, name).toString("base64");
+    check(JSON.stringify(zipped) === JSON.stringify(want),
+      `Download all's zip holds ${Object.keys(zipped)}, not the maps ${Object.keys(want)}`);
+    await context.close();
+  }
+
   // The keypad: with NumLock off its keys are the grey ones, with NumLock on
   // its digits type, and its Enter is Enter; the page must show what the
   // headless editor shows after the same keys on the grey keys.
@@ -507,23 +558,28 @@ try {
   }
 
   // The canvas's layout: at each viewport, with no status message, a short
-  // one, one that wraps and the exit screen (640 x 400) with the note of the
-  // editor's end, the canvas meets no other element, the page reaches all of
-  // it, and its scale is the largest whole one that fits below the controls
-  // (1 where none does), the same whatever the messages say.
+  // one, one that wraps, the exit screen (640 x 400) and the note of the
+  // editor's end, nothing of the page needs scrolling, the canvas meets no
+  // other element (the on-screen keys, shown on touch screens, neither),
+  // every message and the drive line show whole, and the canvas stays where
+  // it is. Its size: a whole number of device pixels per screen pixel where
+  // that is at least 2 (the largest whole number that fits), else as large
+  // as fits (the canvas reaches the viewport's edge or the keys').
   {
     const viewports = [
-      // width, height, scale of the editor's screen, scale of the text screen
-      [2000, 1600, 3, 3],
-      [1920, 1080, 2, 2],
-      [1280, 800, 1, 1],
-      [700, 500, 1, 1],
-      [390, 844, 1, 1],
+      // width, height, device pixel ratio, touch, whole scale (0: fitted)
+      [2000, 1600, 1, false, 3],
+      [1920, 1080, 1, false, 2],
+      [1280, 800, 1, false, 0],
+      [700, 500, 1, false, 0],
+      [390, 844, 3, true, 0],
+      [844, 390, 3, true, 0],
+      [820, 1180, 2, true, 2],
     ];
     const longName = `${"a-file-name-far-too-long-for-the-drive-".repeat(8)}of-the-editor.txt`;
-    for (const [vw, vh, scale, textScale] of viewports) {
+    for (const [vw, vh, ratio, touch, whole] of viewports) {
       const context = await browser.newContext({ viewport: { width: vw, height: vh },
-        deviceScaleFactor: 1 });
+        deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
       const { page } = await openEditor(context);
       await page.waitForFunction(() => document.getElementById("screen").style.width !== "");
       const first = await canvasLayout(page);
@@ -547,20 +603,32 @@ try {
       await type(page, "<Enter>");
       await waitForEditor(page, "ended");
       states.push(["the editor ended", await canvasLayout(page)]);
+      const where0 = `${vw} x ${vh}`;
+      check((first.keys !== null) === touch, `${where0}: on-screen keys shown: ${first.keys}`);
+      const perPixel = (first.box.width * ratio) / Width;
+      if (whole > 0) {
+        check(Math.abs(perPixel - whole) < 1e-6, `${where0}: ${perPixel} device pixels a pixel`);
+      } else {
+        check(perPixel < 2, `${where0}: ${perPixel} device pixels a pixel, fewer than 2`);
+        const v = first.viewport;
+        const k = first.keys;
+        const right = k && k.top < first.box.bottom ? k.left : v.width;
+        const bottom = k && k.left < first.box.right ? k.top : v.height;
+        const reaches = Math.abs(first.box.right - right) <= 1 || first.box.width >= v.width - 1
+          || Math.abs(first.box.bottom - bottom) <= 1;
+        check(reaches, `${where0}: the fitted canvas ${JSON.stringify(first.box)} reaches no edge`);
+      }
       for (const [what, layout] of states) {
-        const where = `${vw} x ${vh}, ${what}`;
-        const text = layout.pictureHeight === TextHeight;
-        const want = text ? textScale : scale;
-        const fits = Math.max(1, Math.min(Math.floor(vw / Width),
-          Math.floor((vh - first.controls) / layout.pictureHeight)));
-        check(want === fits, `${where}: scale ${want} is the largest that fits (${fits})`);
-        check(layout.width === Width * want && layout.height === layout.pictureHeight * want,
-          `${where}: canvas ${layout.width} x ${layout.height} at scale ${want}`);
+        const where = `${where0}, ${what}`;
+        const height = (first.box.width * layout.pictureHeight) / Width;
+        check(Math.abs(layout.box.width - first.box.width) < 0.01
+          && Math.abs(layout.box.height - height) < 1,
+        `${where}: canvas ${layout.box.width} x ${layout.box.height}`);
+        check(layout.box.left === first.box.left && layout.box.top === first.box.top,
+          `${where}: the canvas moved to ${layout.box.left}, ${layout.box.top}`);
         check(layout.meets.length === 0, `${where}: the canvas meets ${layout.meets}`);
-        check(layout.reaches, `${where}: scrolling reaches all of the canvas`);
-        const inView = Width * want <= vw && first.controls + layout.pictureHeight * want <= vh;
-        check(layout.unscrolled === inView,
-          `${where}: the canvas in the viewport unscrolled: ${layout.unscrolled}`);
+        check(!layout.scrolls, `${where}: the page scrolls`);
+        check(layout.seen.length === 0, `${where}: not whole in sight: ${layout.seen}`);
         check(layout.controls === first.controls,
           `${where}: the controls end at ${layout.controls}, not ${first.controls}`);
       }
@@ -574,15 +642,20 @@ try {
   // takes keys. A new build (a file changed, the worker with a new version)
   // is used on the next visit with a network, and replaces the one kept.
   {
-    const KeptFiles = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-page.css",
-      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"].sort();
+    // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
+    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-bytes.js",
+      "zeb-zip.js", "zeb-page.css", "zeb-editor.webmanifest", "zeb-icon-32.png",
+      "zeb-icon-192.png", "zeb-icon-512.png", "zeb-icon-maskable-192.png",
+      "zeb-icon-maskable-512.png", "zeb-editor.js", "zeb-editor.wasm"];
+    const KeptFiles = [...builtOrder].sort();
+    // The build's folder for a web host holds these and the worker, nothing else.
+    const siteFiles = fs.readdirSync(site).sort();
+    check(siteFiles.join() === [...builtOrder, "zeb-sw.js"].sort().join(),
+      `the folder for a web host holds ${siteFiles}`);
     const served = (name) => path.join(site, name);
     const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
     const worker = () => fs.readFileSync(served("zeb-sw.js"), "utf8");
     const versionOf = (source) => /const Version = "([0-9a-z]+)";/.exec(source)[1];
-    // The files in the order the build hashes them (hosts/web/CMakeLists.txt).
-    const builtOrder = ["zeb-editor.html", "zeb-page.js", "zeb-folder.js", "zeb-page.css",
-      "zeb-editor.webmanifest", "zeb-editor.js", "zeb-editor.wasm"];
     const version = versionOf(worker());
     const hashed = sha256(builtOrder.map((f) => `${f} ${sha256(fs.readFileSync(served(f)))}\n`)
       .join("")).slice(0, 16);
@@ -621,9 +694,35 @@ try {
     const { page } = await openEditor(context);
     const manifest = await page.evaluate(async () =>
       (await fetch(document.querySelector("link[rel=manifest]").href)).json());
-    check(manifest.name === "ZEB Leveleditor", `the manifest names ${manifest.name}`);
+    check(manifest.name === "ZEB Leveleditor" && manifest.short_name === "ZEB"
+      && manifest.theme_color === "#111111", `the manifest names ${manifest.name}`);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
       { timeout: 30000 });
+    // An installable app: its manifest parsed with no errors, its icons
+    // (192 and 512 pixels, each also maskable) and the favicon PNG pictures
+    // of the sizes they say, a worker controlling the page.
+    const cdp = await context.newCDPSession(page);
+    const parsed = await cdp.send("Page.getAppManifest");
+    check(parsed.errors.length === 0, `the manifest's errors: ${JSON.stringify(parsed.errors)}`);
+    const installability = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors
+      .map((e) => e.errorId);
+    // A context of the test browser is a private one, which no browser
+    // installs from; anything else would keep the app from being installed.
+    check(installability.filter((id) => id !== "in-incognito").length === 0,
+      `the page is not installable: ${installability}`);
+    const pictureSize = (name) => {
+      const png = fs.readFileSync(served(name));
+      return png.subarray(1, 4).toString() === "PNG" ? [png.readUInt32BE(16), png.readUInt32BE(20)]
+        : [];
+    };
+    const purposes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
+    check(purposes.join() === "192x192 any,192x192 maskable,512x512 any,512x512 maskable",
+      `the manifest's icons: ${purposes}`);
+    for (const icon of manifest.icons)
+      check(pictureSize(icon.src).join("x") === icon.sizes, `${icon.src} is ${icon.sizes}`);
+    const favicon = await page.evaluate(() => document.querySelector("link[rel=icon]")
+      .getAttribute("href"));
+    check(pictureSize(favicon).join("x") === "32x32", `the favicon ${favicon} is 32 x 32`);
     await waitForKept(page, JSON.stringify([[`zeb-editor-${version}`, KeptFiles]]),
       "after the first visit");
     const oldColour = await hintColour(page);
@@ -655,15 +754,17 @@ try {
     const newVersion = "0123456789abcdef";
     fs.writeFileSync(served("zeb-sw.js"), worker().replace(version, newVersion));
     for (const name of ["zeb-page.css", "zeb-sw.js"]) fs.utimesSync(served(name), later, later);
-    // The browser has its network back for the worker too (a fetch through
-    // the worker brings the new style) before the visit.
-    await page.waitForFunction(async () => (await (await fetch("zeb-page.css")).text())
-      .includes("rgb(1, 2, 3)"), null, { timeout: 30000, polling: 200 });
+    // The next visit opens the kept build at once, without waiting for the
+    // network, while the browser finds the new build's worker, which keeps
+    // the new build and takes over; the visit after that opens the new one.
+    await reload(page);
+    check(await hintColour(page) === oldColour,
+      `the kept build opens first, from the cache: ${await hintColour(page)}`);
+    await waitForKept(page, JSON.stringify([[`zeb-editor-${newVersion}`, KeptFiles]]),
+      "after the new build's worker took over");
     await reload(page);
     check(await hintColour(page) === "rgb(1, 2, 3)",
-      `the new build's style is used at the next visit: ${await hintColour(page)}`);
-    await waitForKept(page, JSON.stringify([[`zeb-editor-${newVersion}`, KeptFiles]]),
-      "after a visit to the new build");
+      `the new build's style is used at the visit after: ${await hintColour(page)}`);
     await offline("<Down>F7<Enter><Space>", "the new build with no network, keys placed a picture");
     check(await hintColour(page) === "rgb(1, 2, 3)", "with no network, the new build's style");
     await context.close();

@@ -3,24 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "hosts/common/whole_number.h"
+#include "hostio/whole_number.h"
 #include "tools/zebmap/render.h"
 
 namespace zebmap {
-
-namespace {
-
-struct CommandInfo {
-  Command command;
-  const char* name;
-  // The options it takes, each name once, "=" after those with a value.
-  std::vector<std::string_view> options;
-  std::size_t fewest_inputs;
-  std::size_t most_inputs;
-  bool needs_output;
-};
-
-constexpr std::size_t Unlimited = static_cast<std::size_t>(-1);
 
 const std::vector<CommandInfo>& Commands() {
   static const std::vector<CommandInfo> commands = {
@@ -39,6 +25,8 @@ const std::vector<CommandInfo>& Commands() {
   return commands;
 }
 
+namespace {
+
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& info : Commands())
     if (name == info.name) return &info;
@@ -51,14 +39,14 @@ bool TakeOption(std::string_view name, std::string_view value, Invocation& invoc
   if (name == "-o") {
     invocation.output = value;
   } else if (name == "--scale") {
-    if (!platform::ParseWholeNumber(value, invocation.scale) || invocation.scale < 1 ||
+    if (!hostio::ParseWholeNumber(value, invocation.scale) || invocation.scale < 1 ||
         invocation.scale > LargestScale) {
       error = "--scale needs a whole number from 1 to 16, not '" + std::string(value) + "'";
       return false;
     }
   } else if (name == "--seed") {
     std::uint32_t seed = 0;
-    if (!platform::ParseWholeNumber(value, seed)) {
+    if (!hostio::ParseWholeNumber(value, seed)) {
       error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
       return false;
     }
@@ -154,12 +142,6 @@ bool CheckCounts(const CommandInfo& info, const Invocation& invocation, std::str
 }
 
 }  // namespace
-
-std::string CommandName(Command command) {
-  for (const CommandInfo& info : Commands())
-    if (info.command == command) return info.name;
-  return "zebmap";
-}
 
 std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/zebmap/tiled_layer_data.h"
@@ -29,6 +30,25 @@ constexpr int ExitFindings =
 constexpr int ExitFailure = 2;  // a usage error, or a file that cannot be read or written
 
 enum class Command { None, Render, Check, Fmt, Diff, Export, Import };
+
+// The most inputs of a command that takes any number of them.
+constexpr std::size_t Unlimited = static_cast<std::size_t>(-1);
+
+// A command as the parser takes it.
+struct CommandInfo {
+  Command command;
+  const char* name;
+  // The options it takes, each name once, "=" after those with a value.
+  std::vector<std::string_view> options;
+  std::size_t fewest_inputs;
+  std::size_t most_inputs;
+  bool needs_output;
+};
+
+// Every command, in the order the help lists them: what the parser accepts,
+// and what the help text, the man page and the completions are checked
+// against (tests/tools/zebmap_reference_test.cpp).
+const std::vector<CommandInfo>& Commands();
 
 struct Invocation {
   Command command = Command::None;
@@ -51,6 +71,5 @@ std::optional<Invocation> ParseCommandLine(const std::vector<std::string>& args,
 
 // The --help text of a command, or of zebmap itself for Command::None.
 std::string HelpText(Command command);
-std::string CommandName(Command command);
 
 }  // namespace zebmap

@@ -18,7 +18,7 @@
 
 namespace zebmap {
 
-using editor::MapColumns;
+using mapgrid::MapColumns;
 using platform::host_system::PathOf;
 using platform::host_system::Utf8Of;
 namespace fs = std::filesystem;
@@ -43,6 +43,23 @@ struct Run {
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return fs::is_directory(PathOf(path), error);
+}
+
+// The map files a MAP argument stands for: the file itself, or for a folder
+// every regular file in it whose name ends in .map (any case), by name.
+std::vector<std::string> MapFilesOf(const std::string& argument) {
+  if (!IsFolder(argument)) return {argument};
+  std::vector<std::string> files;
+  std::error_code error;
+  for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code status;
+    const std::string name = Utf8Of(it->path().filename());
+    if (it->is_regular_file(status) && platform::EndsWithIgnoringCase(name, MapExtension))
+      files.push_back(Utf8Of(it->path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // The map files of the arguments; a folder without map files is an error.
@@ -239,21 +256,6 @@ std::string FindingLine(const std::string& file, const Finding& finding) {
   line += ": ";
   if (finding.cell != NoCell) line += CellName(finding.cell) + ": ";
   return line + finding.message;
-}
-
-std::vector<std::string> MapFilesOf(const std::string& argument) {
-  if (!IsFolder(argument)) return {argument};
-  std::vector<std::string> files;
-  std::error_code error;
-  for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code status;
-    const std::string name = Utf8Of(it->path().filename());
-    if (it->is_regular_file(status) && platform::EndsWithIgnoringCase(name, MapExtension))
-      files.push_back(Utf8Of(it->path()));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 int RunZebmap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

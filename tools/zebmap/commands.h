@@ -18,8 +18,4 @@ int RunZebmap(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // A finding as check prints it: "FILE:OFFSET: cell N (row R, column C): message".
 std::string FindingLine(const std::string& file, const Finding& finding);
 
-// The map files a MAP argument stands for: the file itself, or for a folder
-// every regular file in it whose name ends in .map (any case), by name.
-std::vector<std::string> MapFilesOf(const std::string& argument);
-
 }  // namespace zebmap

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/common/stdio_file.h"
+#include "hostio/stdio_file.h"
 
 namespace zebmap {
 
@@ -181,7 +181,7 @@ MapReading ReadMapBytes(std::string_view bytes) {
 }
 
 std::optional<MapReading> ReadMapFile(const std::string& path, std::string& error) {
-  const platform::StdioFile file = platform::OpenStdioFile(path, "rb");
+  const hostio::StdioFile file = hostio::OpenStdioFile(path, "rb");
   if (!file) {
     error = path + ": " + std::strerror(errno);
     return std::nullopt;

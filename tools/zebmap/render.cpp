@@ -5,7 +5,7 @@
 #include "editor/field_types.h"
 #include "editor/palette.h"
 #include "editor/placing.h"
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 #include "platform/graph.h"
 #include "platform/random.h"
 
@@ -25,7 +25,7 @@ void StartPictureGenerator(std::optional<std::uint32_t> seed) {
   editor::DrawFixedScreen();
 }
 
-void DrawMapArea(const editor::Grid& grid) {
+void DrawMapArea(const mapgrid::Grid& grid) {
   editor::ClearMapArea();
   editor::DrawRedrawnCells(grid);
   editor::DrawGridLines();
@@ -51,15 +51,15 @@ Picture FramebufferPicture(int x, int y, int width, int height, int scale) {
   return picture;
 }
 
-Picture RenderMap(const editor::Grid& grid, std::optional<std::uint32_t> seed, int scale) {
+Picture RenderMap(const mapgrid::Grid& grid, std::optional<std::uint32_t> seed, int scale) {
   StartPictureGenerator(seed);
   DrawMapArea(grid);
   return FramebufferPicture(0, 0, MapAreaWidth, MapAreaHeight, scale);
 }
 
 bool WritePicture(const std::string& file, const Picture& picture, std::string& error) {
-  return platform::WritePalettePng(file, picture.width, picture.height, picture.pixels, error,
-                                   platform::FastestPngLevel);
+  return hostio::WritePalettePng(file, picture.width, picture.height, picture.pixels, error,
+                                 hostio::FastestPngLevel);
 }
 
 }  // namespace zebmap

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "editor/screen_layout.h"
+#include "mapgrid/map_grid.h"
 
 namespace zebmap {
 
-constexpr int MapAreaWidth = 640;
-constexpr int MapAreaHeight = 301;
+// The map area as the screen shows it: its columns 0..639 (the 641st, x = 640,
+// lies past the screen's edge) and rows 0..300.
+constexpr int MapAreaWidth = editor::MapAreaRight;
+constexpr int MapAreaHeight = editor::MapAreaHeight;
 constexpr int LargestScale = 16;
 
 // Colour numbers 0..15, row after row.
@@ -36,13 +39,13 @@ struct Picture {
 // of the editor's start-up screen.
 void StartPictureGenerator(std::optional<std::uint32_t> seed);
 // Paints the map area black and draws the grid's cells and the grid lines.
-void DrawMapArea(const editor::Grid& grid);
+void DrawMapArea(const mapgrid::Grid& grid);
 // The framebuffer's pixels x..x+width-1 by y..y+height-1, each made a block
 // of scale x scale pixels.
 Picture FramebufferPicture(int x, int y, int width, int height, int scale);
 
 // The map area of the grid, 640 x 301 times the scale.
-Picture RenderMap(const editor::Grid& grid, std::optional<std::uint32_t> seed, int scale);
+Picture RenderMap(const mapgrid::Grid& grid, std::optional<std::uint32_t> seed, int scale);
 
 // A palette PNG in the 16 colours; false with `error` set when it fails.
 bool WritePicture(const std::string& file, const Picture& picture, std::string& error);

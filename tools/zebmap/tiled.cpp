@@ -7,23 +7,23 @@
 #include <cstring>
 #include <filesystem>
 
-#include "hosts/common/stdio_file.h"
-#include "platform/ascii_case.h"
+#include "editor/screen_layout.h"
+#include "hostio/stdio_file.h"
 #include "platform/host_system.h"
 #include "platform/replacing_file.h"
 #include "tools/zebmap/map_reading.h"
-#include "tools/zebmap/tiled_json.h"
+#include "tools/zebmap/tiled_forms.h"
 #include "tools/zebmap/tiled_model.h"
-#include "tools/zebmap/tiled_tmx.h"
 
 namespace zebmap {
 
 using editor::CellSize;
-using editor::MapCells;
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapCells;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 using platform::host_system::PathOf;
 using platform::host_system::Utf8Of;
+using tiled::TiledForm;
 namespace fs = std::filesystem;
 
 namespace tiled {
@@ -39,7 +39,7 @@ std::optional<std::int64_t> IntegerOfText(std::string_view text) {
 std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> value) {
   const std::string tile = "tile " + std::to_string(tile_id) + " of the tileset";
   if (!value) return tile + ": its \"" + FieldTypeProperty + "\" property is not an int";
-  if (*value < 0 || *value >= TileTypes)
+  if (*value < 0 || *value >= TileTypeCount)
     return tile + " has the field type " + std::to_string(*value) +
            ", which is none of the 15 (0..14)";
   return {};
@@ -49,9 +49,10 @@ std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> val
 
 namespace {
 
+// The largest Tiled file import reads, map or tileset: far above any map of
+// 64 x 30 tiles, even in the XML layer format with every tile named.
+constexpr std::size_t LargestTiledFile = 64u << 20;
 constexpr char TilesetImageSuffix[] = "_tiles.png";
-constexpr char TmxTilesetSuffix[] = "_tiles.tsx";
-constexpr char JsonTilesetSuffix[] = "_tiles.tsj";
 // The bits of a Tiled tile number that flip or rotate the tile.
 constexpr std::uint64_t TransformBits = 0xF0000000;
 
@@ -70,7 +71,7 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
 }
 
 bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
-  const platform::StdioFile in = platform::OpenStdioFile(file, "rb");
+  const hostio::StdioFile in = hostio::OpenStdioFile(file, "rb");
   if (in) {
     char buffer[65536];
     std::size_t n;
@@ -88,12 +89,43 @@ bool ReadWholeFile(const std::string& file, std::string& text, std::string& erro
   return false;
 }
 
-// TMX and TSX begin with '<', after blanks and a UTF-8 byte order mark that
-// either form may have; JSON with anything else.
-bool LooksLikeXml(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  return first != std::string_view::npos && text[first] == '<';
+// "a, b or c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+bool Holds(const TiledForm& form, LayerFormat format) {
+  return std::find(form.layer_formats.begin(), form.layer_formats.end(), format) !=
+         form.layer_formats.end();
+}
+
+// Why a name asks for no form: "the name of a Tiled map ends in .tmx (TMX)
+// or in .tmj or .json (JSON)", from the forms' extensions.
+std::string NoFormError() {
+  std::vector<std::string> names;
+  for (const TiledForm& form : tiled::TiledForms())
+    names.push_back("in " + Listed(form.extensions) + " (" + form.name + ")");
+  std::string text = "the name of a Tiled map ends ";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? " or " : "") + names[i];
+  return text;
+}
+
+// Why the form has no such layer format: the forms that have it, and the
+// form's own uncompressed ones to take instead.
+std::string NoLayerFormatError(const TiledForm& form, LayerFormat format) {
+  std::vector<std::string> having;
+  for (const TiledForm& other : tiled::TiledForms())
+    if (Holds(other, format)) having.emplace_back(other.name);
+  std::vector<std::string> instead;
+  for (const LayerFormat own : form.layer_formats)
+    if (CompressionName(own).empty()) instead.push_back(LayerFormatName(own));
+  return std::string(form.full_name) + " has no " + LayerFormatName(format) + " layer format (" +
+         Listed(having) + " has; for " + form.name + " take " + Listed(instead) + ")";
 }
 
 // Judging a map as read: each step checks one thing and names it when it fails.
@@ -148,8 +180,7 @@ std::optional<tiled::TilesetRead> TilesetOf(const tiled::MapRead& map, const std
     error = "its tileset " + error;
     return std::nullopt;
   }
-  auto external =
-      LooksLikeXml(text) ? tiled::ReadTsxTileset(text, error) : tiled::ReadJsonTileset(text, error);
+  auto external = tiled::FormOfText(text).read_tileset(text, error);
   if (external && !external->error.empty()) error = external->error;
   if (!external || !external->error.empty()) {
     error = "its tileset " + file + ": " + error;
@@ -189,24 +220,24 @@ std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::Tile
   if (gid == 0) return 0;
   const std::int64_t first = *tileset.first_gid;
   const std::int64_t id = static_cast<std::int64_t>(gid) - first;
-  if (id < 0 || id >= TileTypes) {
+  if (id < 0 || id >= TileTypeCount) {
     error = CellName(cell) + ": tile " + std::to_string(gid) +
             " is none of the 15 field types (tiles " + std::to_string(first) + ".." +
-            std::to_string(first + TileTypes - 1) + ")";
+            std::to_string(first + TileTypeCount - 1) + ")";
     return std::nullopt;
   }
   const auto it = tileset.field_types.find(id);
   return static_cast<std::int16_t>(it == tileset.field_types.end() ? id : it->second);
 }
 
-std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::string& folder,
-                                          std::string& error) {
+std::optional<mapgrid::Grid> GridOfMapRead(const tiled::MapRead& map, const std::string& folder,
+                                           std::string& error) {
   if (!CheckMapShape(map, error)) return std::nullopt;
   const auto tileset = TilesetOf(map, folder, error);
   if (!tileset) return std::nullopt;
   const auto tiles = LayerTiles(map, error);
   if (!tiles) return std::nullopt;
-  editor::Grid grid{};
+  mapgrid::Grid grid{};
   for (std::size_t i = 0; i < tiles->gids.size(); ++i) {
     const auto type = FieldTypeOfTile(tiles->gids[i], *tileset, static_cast<int>(i), error);
     if (!type) return std::nullopt;
@@ -221,22 +252,15 @@ std::optional<editor::Grid> GridOfMapRead(const tiled::MapRead& map, const std::
 
 }  // namespace
 
-std::optional<MapForm> MapFormOfName(const std::string& file) {
-  const std::string extension = platform::LoweredAscii(Utf8Of(PathOf(file).extension()));
-  if (extension == ".tmx") return MapForm::Tmx;
-  if (extension == ".tmj" || extension == ".json") return MapForm::Json;
-  return std::nullopt;
-}
-
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
-  editor::Grid first_row{};
-  for (std::size_t k = 0; k < TileTypes; ++k) first_row[k] = static_cast<std::int16_t>(k);
+  mapgrid::Grid first_row{};
+  for (std::size_t k = 0; k < TileTypeCount; ++k) first_row[k] = static_cast<std::int16_t>(k);
   StartPictureGenerator(seed);
   DrawMapArea(first_row);
-  Picture tiles{TileTypes * tile_size, tile_size, {}};
+  Picture tiles{TileTypeCount * tile_size, tile_size, {}};
   tiles.pixels.resize(static_cast<std::size_t>(tiles.width) *
                       static_cast<std::size_t>(tiles.height));
-  for (int k = 0; k < TileTypes; ++k) {
+  for (int k = 0; k < TileTypeCount; ++k) {
     const Picture tile = FramebufferPicture(CellSize * k, 0, tile_size, tile_size, 1);
     for (int row = 0; row < tile_size; ++row)
       std::copy_n(tile.pixels.begin() + row * tile_size, tile_size,
@@ -245,9 +269,9 @@ Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed) {
   return tiles;
 }
 
-std::optional<int> CellWithoutTile(const editor::Grid& grid) {
+std::optional<int> CellWithoutTile(const mapgrid::Grid& grid) {
   for (std::size_t i = 0; i < grid.size(); ++i)
-    if (grid[i] < 0 || grid[i] >= TileTypes) return static_cast<int>(i);
+    if (grid[i] < 0 || grid[i] >= TileTypeCount) return static_cast<int>(i);
   return std::nullopt;
 }
 
@@ -256,23 +280,24 @@ std::string TilesetImagePath(const std::string& map) {
 }
 
 std::string TilesetFilePath(const std::string& map) {
-  return Beside(map, MapFormOfName(map) == MapForm::Tmx ? TmxTilesetSuffix : JsonTilesetSuffix);
+  const TiledForm* form = tiled::FormOfName(map);
+  return Beside(map, (form ? *form : tiled::TiledForms().back()).tileset_suffix);
 }
 
 bool CheckExportTarget(const std::string& map, const ExportOptions& options, std::string& error) {
-  const auto form = MapFormOfName(map);
+  const TiledForm* form = tiled::FormOfName(map);
   if (!form) {
-    error = map + ": the name of a Tiled map ends in .tmx (TMX) or in .tmj or .json (JSON)";
+    error = map + ": " + NoFormError();
     return false;
   }
-  if (form == MapForm::Json && options.layer_format == LayerFormat::Xml) {
-    error = map + ": Tiled JSON has no xml layer format (TMX has; for JSON take csv or base64)";
+  if (!Holds(*form, options.layer_format)) {
+    error = map + ": " + NoLayerFormatError(*form, options.layer_format);
     return false;
   }
   return true;
 }
 
-bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const ExportOptions& options,
+bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const ExportOptions& options,
                     std::string& error) {
   if (!CheckExportTarget(map, options, error)) return false;
   if (const auto cell = CellWithoutTile(grid)) {
@@ -282,30 +307,27 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
   }
   tiled::MapToWrite out;
   for (const std::int16_t cell : grid)
-    out.gids.push_back(static_cast<std::uint32_t>(FirstGid + cell));
+    out.gids.push_back(static_cast<std::uint32_t>(tiled::FirstGid + cell));
   out.tile_size = options.tile_size;
   out.layer_format = options.layer_format;
   out.image = Utf8Of(PathOf(TilesetImagePath(map)).filename());
   if (options.external_tileset) out.tileset_file = Utf8Of(PathOf(TilesetFilePath(map)).filename());
-  const bool tmx = MapFormOfName(map) == MapForm::Tmx;
+  const TiledForm& form = *tiled::FormOfName(map);
   if (!WritePicture(TilesetImagePath(map), TilesetPicture(options.tile_size, options.seed), error))
     return false;
-  if (options.external_tileset &&
-      !WriteText(TilesetFilePath(map),
-                 tmx ? tiled::TsxTilesetText(out) : tiled::JsonTilesetText(out), error))
+  if (options.external_tileset && !WriteText(TilesetFilePath(map), form.tileset_text(out), error))
     return false;
-  return WriteText(map, tmx ? tiled::TmxMapText(out) : tiled::JsonMapText(out), error);
+  return WriteText(map, form.map_text(out), error);
 }
 
-std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& error,
-                                           const std::string& folder) {
-  const auto map =
-      LooksLikeXml(text) ? tiled::ReadTmxMap(text, error) : tiled::ReadJsonMap(text, error);
+std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
+                                            const std::string& folder) {
+  const auto map = tiled::FormOfText(text).read_map(text, error);
   if (!map) return std::nullopt;
   return GridOfMapRead(*map, folder, error);
 }
 
-std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error) {
+std::optional<mapgrid::Grid> ImportTiledMap(const std::string& map, std::string& error) {
   std::string text;
   if (!ReadWholeFile(map, text, error)) return std::nullopt;
   const std::string folder = Utf8Of(PathOf(map).parent_path());

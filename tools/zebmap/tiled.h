@@ -1,5 +1,5 @@
-// Maps exchanged with the Tiled map editor, as TMX (.tmx) or as Tiled JSON
-// (.tmj, .json).
+// Maps exchanged with the Tiled map editor, in each form of tiled_forms.h
+// (TMX, Tiled JSON).
 //
 // A ZEB map becomes an orthogonal map of 64 x 30 tiles with one tile layer,
 // row after row, and one tileset of the 15 field pictures, tile k for field
@@ -18,21 +18,14 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_state.h"
+#include "mapgrid/map_grid.h"
 #include "tools/zebmap/render.h"
 #include "tools/zebmap/tiled_layer_data.h"
 
 namespace zebmap {
 
-constexpr int TileTypes = 15;
 constexpr int SmallTile = 10;
 constexpr int LargeTile = 11;
-constexpr int FirstGid = 1;
-// The largest Tiled file import reads, map or tileset: far above any map of
-// 64 x 30 tiles, even in the XML layer format with every tile named.
-constexpr std::size_t LargestTiledFile = 64u << 20;
-
-enum class MapForm { Tmx, Json };
 
 struct ExportOptions {
   int tile_size = SmallTile;
@@ -44,24 +37,20 @@ struct ExportOptions {
   LayerFormat layer_format = LayerFormat::Csv;
 };
 
-// The form a map file's name asks for: TMX for .tmx, JSON for .tmj and
-// .json (any case); none for another name.
-std::optional<MapForm> MapFormOfName(const std::string& file);
-
 // The tileset's picture: one row of the 15 tiles, tile k the redrawn picture
 // of type k with the black grid lines on its outline, drawn after
 // StartPictureGenerator(seed).
 Picture TilesetPicture(int tile_size, std::optional<std::uint32_t> seed);
 
 // The files an export writes for the map file `map`: the tileset's picture
-// and, for an external tileset, its .tsx (beside a .tmx) or .tsj, both
-// beside it.
+// and, for an external tileset, its file (the map's stem and the form's
+// tileset suffix: .tsx beside a .tmx, .tsj beside a .tmj), both beside it.
 std::string TilesetImagePath(const std::string& map);
 std::string TilesetFilePath(const std::string& map);
 
 // The first cell whose value is no field type (0..14), which no tile stands
 // for; none when every cell holds a field type.
-std::optional<int> CellWithoutTile(const editor::Grid& grid);
+std::optional<int> CellWithoutTile(const mapgrid::Grid& grid);
 
 // Whether export can write the map file `map` with the options: its name
 // asks for a form, and the layer format is one that form has (xml is TMX's
@@ -72,7 +61,7 @@ bool CheckExportTarget(const std::string& map, const ExportOptions& options, std
 // replaced in one step. False with `error` set to a one-line reason when the
 // target cannot be written (CheckExportTarget), a cell has no tile or a file
 // cannot be written.
-bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const ExportOptions& options,
+bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const ExportOptions& options,
                     std::string& error);
 
 // The grid of a Tiled map, given as the text of a TMX file (the text begins
@@ -84,10 +73,10 @@ bool ExportTiledMap(const editor::Grid& grid, const std::string& map, const Expo
 // for anything else: other sizes, orientations, tile sizes, an infinite map,
 // more layers or tilesets, layer data that does not unpack to 1920 tile
 // numbers, flipped or rotated tiles, tiles outside the 15.
-std::optional<editor::Grid> GridOfTiledMap(std::string_view text, std::string& error,
-                                           const std::string& folder = ".");
+std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
+                                            const std::string& folder = ".");
 // Reads the file and returns its grid; errors name the file (the tileset's
 // file, for an error in it).
-std::optional<editor::Grid> ImportTiledMap(const std::string& map, std::string& error);
+std::optional<mapgrid::Grid> ImportTiledMap(const std::string& map, std::string& error);
 
 }  // namespace zebmap

@@ -7,22 +7,21 @@
 
 namespace zebmap::tiled {
 
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 using nlohmann::json;
 
 namespace {
 
 constexpr int JsonIndent = 1;
-constexpr int TileTypes = 15;
 
 json TilesJson() {
   json tiles = json::array();
-  for (int id = 0; id < TileTypes; ++id) {
+  for (int id = 0; id < TileTypeCount; ++id) {
     json tile = {{"id", id},
                  {"properties",
                   json::array({{{"name", FieldTypeProperty}, {"type", "int"}, {"value", id}}})}};
-    if (id == editor::GoFieldType) tile["type"] = GoTileType;
+    if (id == mapgrid::GoFieldType) tile["type"] = GoTileType;
     tiles.push_back(std::move(tile));
   }
   return tiles;
@@ -30,11 +29,16 @@ json TilesJson() {
 
 json TilesetJson(const MapToWrite& map) {
   const int size = map.tile_size;
-  return {{"columns", TileTypes}, {"image", map.image},
-          {"imageheight", size},  {"imagewidth", TileTypes * size},
-          {"margin", 0},          {"name", TilesetName},
-          {"spacing", 0},         {"tilecount", TileTypes},
-          {"tileheight", size},   {"tiles", TilesJson()},
+  return {{"columns", TileTypeCount},
+          {"image", map.image},
+          {"imageheight", size},
+          {"imagewidth", TileTypeCount * size},
+          {"margin", 0},
+          {"name", TilesetName},
+          {"spacing", 0},
+          {"tilecount", TileTypeCount},
+          {"tileheight", size},
+          {"tiles", TilesJson()},
           {"tilewidth", size}};
 }
 
@@ -152,7 +156,7 @@ std::string JsonMapText(const MapToWrite& map) {
     if (const std::string compression = CompressionName(map.layer_format); !compression.empty())
       layer["compression"] = compression;
   }
-  json tileset = {{"firstgid", 1}};
+  json tileset = {{"firstgid", FirstGid}};
   if (map.tileset_file.empty())
     tileset.update(TilesetJson(map));
   else

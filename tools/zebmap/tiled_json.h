@@ -1,6 +1,6 @@
 // Tiled JSON maps (.tmj) and tilesets (.tsj), through nlohmann-json: the
 // text export writes, and what a map or tileset file holds, read for
-// tiled.cpp to judge.
+// tiled.cpp to judge. The JSON row of tiled_forms.cpp.
 #pragma once
 
 #include <optional>

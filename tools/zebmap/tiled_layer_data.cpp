@@ -8,7 +8,7 @@
 #include <array>
 #include <new>
 
-#include "hosts/common/whole_number.h"
+#include "hostio/whole_number.h"
 #include "tools/zebmap/map_reading.h"
 
 namespace zebmap {
@@ -160,7 +160,7 @@ std::optional<LayerFormat> Base64FormatOfCompression(std::string_view compressio
 
 std::optional<std::uint64_t> TileNumberOfText(std::string_view text) {
   std::uint32_t gid = 0;
-  if (!platform::ParseWholeNumber(text, gid)) return std::nullopt;
+  if (!hostio::ParseWholeNumber(text, gid)) return std::nullopt;
   return gid;
 }
 

@@ -12,8 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "mapgrid/map_grid.h"
 #include "tools/zebmap/tiled_layer_data.h"
+
+namespace zebmap {
+
+// The tiles of the tileset, one a field type: tile k stands for type k.
+constexpr int TileTypeCount = mapgrid::FieldTypeCount;
+
+}  // namespace zebmap
 
 namespace zebmap::tiled {
 
@@ -21,6 +28,9 @@ constexpr char TiledVersion[] = "1.8.2";
 constexpr char FormatVersion[] = "1.8";
 constexpr char LayerName[] = "ZEB map";
 constexpr char TilesetName[] = "ZEB field types";
+// The tile number of the tileset's first tile in the maps export writes, so
+// that a cell of field type k is tile number k + FirstGid.
+constexpr int FirstGid = 1;
 // Each tile's custom property, an int: the field type it stands for, the
 // number the editor's palette shows.
 constexpr char FieldTypeProperty[] = "field type";
@@ -31,7 +41,7 @@ constexpr char GoTileType[] = "GO";
 // field types, its picture `image` beside the map, in `tileset_file` beside
 // the map when that is not empty.
 struct MapToWrite {
-  std::vector<std::uint32_t> gids;  // field type + 1, row after row
+  std::vector<std::uint32_t> gids;  // field type + FirstGid, row after row
   int tile_size = 10;
   LayerFormat layer_format = LayerFormat::Csv;
   std::string image;

@@ -7,12 +7,11 @@
 
 namespace zebmap::tiled {
 
-using editor::MapColumns;
-using editor::MapRows;
+using mapgrid::MapColumns;
+using mapgrid::MapRows;
 
 namespace {
 
-constexpr int TileTypes = 15;
 constexpr char Indent[] = " ";
 
 // pugixml's output, into a string.
@@ -43,16 +42,16 @@ void FillTileset(pugi::xml_node tileset, const MapToWrite& map) {
   tileset.append_attribute("name") = TilesetName;
   tileset.append_attribute("tilewidth") = map.tile_size;
   tileset.append_attribute("tileheight") = map.tile_size;
-  tileset.append_attribute("tilecount") = TileTypes;
-  tileset.append_attribute("columns") = TileTypes;
+  tileset.append_attribute("tilecount") = TileTypeCount;
+  tileset.append_attribute("columns") = TileTypeCount;
   pugi::xml_node image = tileset.append_child("image");
   image.append_attribute("source") = map.image.c_str();
-  image.append_attribute("width") = TileTypes * map.tile_size;
+  image.append_attribute("width") = TileTypeCount * map.tile_size;
   image.append_attribute("height") = map.tile_size;
-  for (int id = 0; id < TileTypes; ++id) {
+  for (int id = 0; id < TileTypeCount; ++id) {
     pugi::xml_node tile = tileset.append_child("tile");
     tile.append_attribute("id") = id;
-    if (id == editor::GoFieldType) tile.append_attribute("type") = GoTileType;
+    if (id == mapgrid::GoFieldType) tile.append_attribute("type") = GoTileType;
     pugi::xml_node property = tile.append_child("properties").append_child("property");
     property.append_attribute("name") = FieldTypeProperty;
     property.append_attribute("type") = "int";
@@ -201,7 +200,7 @@ std::string TmxMapText(const MapToWrite& map) {
   root.append_attribute("nextlayerid") = 2;
   root.append_attribute("nextobjectid") = 1;
   pugi::xml_node tileset = root.append_child("tileset");
-  tileset.append_attribute("firstgid") = 1;
+  tileset.append_attribute("firstgid") = FirstGid;
   if (map.tileset_file.empty())
     FillTileset(tileset, map);
   else

@@ -1,7 +1,8 @@
 // Tiled's XML forms, TMX maps (.tmx) and TSX tilesets (.tsx), through
 // pugixml: the text export writes, and what a map or tileset file holds,
-// read for tiled.cpp to judge. pugixml reads no DTD and fetches no external
-// entity, so a file can name nothing beyond itself.
+// read for tiled.cpp to judge (the TMX row of tiled_forms.cpp). pugixml
+// reads no DTD and fetches no external entity, so a file can name nothing
+// beyond itself.
 #pragma once
 
 #include <optional>

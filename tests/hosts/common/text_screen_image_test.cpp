@@ -6,11 +6,11 @@
 
 namespace {
 
-using platform::HasBlinkingText;
-using platform::RenderTextScreen;
+using hosts::HasBlinkingText;
+using hosts::RenderTextScreen;
+using hosts::TextImageHeight;
+using hosts::TextImageWidth;
 using platform::TextCell;
-using platform::TextImageHeight;
-using platform::TextImageWidth;
 using platform::TextScreen;
 
 constexpr std::uint8_t FullBlock = 219;

@@ -4,9 +4,9 @@
 
 namespace {
 
-using platform::LargestWholeScale;
-using platform::LetterboxRect;
-using platform::PictureRect;
+using hosts::LargestWholeScale;
+using hosts::LetterboxRect;
+using hosts::PictureRect;
 
 struct ScaleCase {
   int area_w, area_h;

@@ -6,8 +6,8 @@
 
 namespace {
 
+using hosts::ParseKeyScript;
 using platform::KeyPress;
-using platform::ParseKeyScript;
 
 std::vector<int> Codes(const std::string& script) {
   std::string error;

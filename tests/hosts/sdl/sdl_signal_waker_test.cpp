@@ -36,7 +36,7 @@ TEST(SdlSignalWaker, ComesAndGoesWhileSignalsArrive) {
   });
   bool taken_by_a_waker = false;
   for (int i = 0; i < 200; ++i) {
-    platform::SdlSignalWaker waker;
+    hosts::SdlSignalWaker waker;
     std::this_thread::yield();
     taken_by_a_waker = taken_by_a_waker || waker.EndRequested();
   }

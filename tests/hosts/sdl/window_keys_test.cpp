@@ -7,9 +7,9 @@
 
 namespace {
 
-using platform::KeyCommand;
-using platform::KeyDown;
-using platform::WindowKeyboard;
+using hosts::KeyCommand;
+using hosts::KeyDown;
+using hosts::WindowKeyboard;
 
 std::vector<int> Drain(WindowKeyboard& keyboard) {
   std::vector<int> codes;

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using namespace hosts;
 using testing_support::FolderEntries;
 using testing_support::GridOf;
 using testing_support::MapText;
@@ -95,8 +96,17 @@ TEST(BrowserDrive, UploadsGoIntoTheMapsFolderUnderAnEightThreeDosName) {
       {"12345678.map", "12345678.map", false, ""},
       {"lev1.map", "Lev1.map", true, ""},  // the existing map of that name ignoring case
       {"LEV1.MAP", "Lev1.map", true, ""},
-      {"\xC3\xA4rger.map", "\xC3\xA4rger.map", false, ""},
-      {"a b.map", "a b.map", false, ""},
+      {"z09AZaz.map", "z09AZaz.map", false, ""},
+      {"@^_`.map", "@^_`.map", false, ""},  // between "0" and "z", as S takes them
+      // Names that the save dialogue never writes: the characters that typing
+      // the name there keeps.
+      {"\xC3\xA4rger.map", nullptr, false,
+       "the save dialogue takes no \"\xC3\xA4\" in a name: typed there, this name makes rger.map"},
+      {"my lev.map", nullptr, false, "no \" \" in a name: typed there, this name makes mylev.map"},
+      {"a-b~1.map", nullptr, false, "no \"-\" in a name: typed there, this name makes ab1.map"},
+      {"{x}.map", nullptr, false, "no \"{\" in a name: typed there, this name makes x.map"},
+      {"\xC3\xA4 \xC3\xB6.map", nullptr, false,
+       "no \"\xC3\xA4\" in a name, nor any other character"},
       {"123456789.map", nullptr, false, "1 to 8 characters"},
       {"a long name.map", nullptr, false, "1 to 8 characters"},
       {"map", nullptr, false, "1 to 8 characters"},

@@ -7,9 +7,9 @@
 
 namespace {
 
-using platform::BrowserKeyAction;
-using platform::BrowserKeyboard;
-using platform::BrowserKeyEvent;
+using hosts::BrowserKeyAction;
+using hosts::BrowserKeyboard;
+using hosts::BrowserKeyEvent;
 
 std::vector<int> Drain(BrowserKeyboard& keyboard) {
   std::vector<int> codes;

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/host_system.h"
 
-namespace platform {
+namespace hostio {
 
 struct StdioFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -19,15 +18,9 @@ struct StdioFileCloser {
 using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
 
 // The file of the UTF-8 path in the mode of std::fopen; empty, with errno
-// telling why, when it fails. Windows' narrow fopen would take the path in
-// the ANSI code page, so there it is opened by its UTF-16 name.
+// telling why, when it fails.
 inline StdioFile OpenStdioFile(const std::string& path, const char* mode) {
-#ifdef _WIN32
-  const std::wstring wide_mode(mode, mode + std::strlen(mode));
-  return StdioFile(_wfopen(host_system::PathOf(path).c_str(), wide_mode.c_str()));
-#else
-  return StdioFile(std::fopen(path.c_str(), mode));
-#endif
+  return StdioFile(platform::host_system::OpenStdio(path, mode));
 }
 
-}  // namespace platform
+}  // namespace hostio

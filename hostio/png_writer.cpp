@@ -1,4 +1,4 @@
-#include "hosts/common/png_writer.h"
+#include "hostio/png_writer.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include "platform/colours.h"
 #include "platform/replacing_file.h"
 
-namespace platform {
+namespace hostio {
 namespace {
 
 // What the encoder hands back through libpng's user pointers: the bytes of
@@ -78,10 +78,10 @@ bool EncodePng(PngOutput& out, int width, int height, const png_byte* rows, int 
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
-  for (std::size_t i = 0; i < VgaColours.size(); ++i) {
-    palette[i].red = static_cast<png_byte>(VgaColours[i] >> 16);
-    palette[i].green = static_cast<png_byte>(VgaColours[i] >> 8);
-    palette[i].blue = static_cast<png_byte>(VgaColours[i]);
+  for (std::size_t i = 0; i < platform::VgaColours.size(); ++i) {
+    palette[i].red = static_cast<png_byte>(platform::VgaColours[i] >> 16);
+    palette[i].green = static_cast<png_byte>(platform::VgaColours[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(platform::VgaColours[i]);
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
@@ -102,7 +102,7 @@ bool WritePalettePng(const std::string& file, int width, int height,
     error = "cannot write " + file + ": " + out.error;
     return false;
   }
-  ReplacingFile picture(file);
+  platform::ReplacingFile picture(file);
   if (!picture.Write(out.bytes) || !picture.Commit()) {
     error = "cannot write " + file + ": " + picture.FailureReason();
     return false;
@@ -110,4 +110,4 @@ bool WritePalettePng(const std::string& file, int width, int height,
   return true;
 }
 
-}  // namespace platform
+}  // namespace hostio

@@ -4,14 +4,14 @@
 // ~/.dosbox/*.conf or $XDG_CONFIG_HOME/dosbox/*.conf (on Windows in
 // %LOCALAPPDATA%\DOSBox and %LOCALAPPDATA%\DOSBox-X); the [autoexec] section
 // runs DOS commands at start, among them "mount c PATH". Used by the drive's
-// choice (drive.h) when neither --drive-c nor $ZEB_DRIVE_C names a folder.
+// choice (drive_choice.h) when neither --drive-c nor $ZEB_DRIVE_C names a folder.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace startup {
 
 // The folder of the last "mount c PATH" in an [autoexec] section of the
 // configuration text (the command and the drive letter in any case, "c:"
@@ -31,4 +31,4 @@ struct EmulatorDrive {
 // Windows %USERPROFILE% and %LOCALAPPDATA%).
 std::optional<EmulatorDrive> FindEmulatorDrive();
 
-}  // namespace platform
+}  // namespace startup

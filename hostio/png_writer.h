@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace hostio {
 
 // zlib's compression levels: its default (small files), and its fastest,
 // which zebmap uses for folders of map pictures.
@@ -21,4 +21,4 @@ bool WritePalettePng(const std::string& file, int width, int height,
                      const std::vector<std::uint8_t>& pixels, std::string& error,
                      int zlib_level = DefaultPngLevel);
 
-}  // namespace platform
+}  // namespace hostio

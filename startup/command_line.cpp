@@ -1,12 +1,12 @@
-#include "hosts/common/command_line.h"
+#include "startup/command_line.h"
 
 #include <array>
 #include <string_view>
 
-#include "hosts/common/whole_number.h"
-#include "platform/ascii_case.h"
+#include "hostio/screen_dump_format.h"
+#include "hostio/whole_number.h"
 
-namespace platform {
+namespace startup {
 namespace {
 
 constexpr int MaxScale = 16;
@@ -32,7 +32,8 @@ bool TakeDriveC(std::string_view value, Options& options, std::string& error) {
 }
 
 bool TakeScale(std::string_view value, Options& options, std::string& error) {
-  if (ParseWholeNumber(value, options.scale) && options.scale >= 1 && options.scale <= MaxScale)
+  if (hostio::ParseWholeNumber(value, options.scale) && options.scale >= 1 &&
+      options.scale <= MaxScale)
     return true;
   error = "--scale needs a whole number from 1 to " + std::to_string(MaxScale) + ", not '" +
           std::string(value) + "'";
@@ -41,7 +42,7 @@ bool TakeScale(std::string_view value, Options& options, std::string& error) {
 
 bool TakeSeed(std::string_view value, Options& options, std::string& error) {
   std::uint32_t seed = 0;
-  if (!ParseWholeNumber(value, seed)) {
+  if (!hostio::ParseWholeNumber(value, seed)) {
     error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
     return false;
   }
@@ -55,7 +56,7 @@ bool TakeKeys(std::string_view value, Options& options, std::string&) {
 }
 
 bool TakeDumpScreen(std::string_view value, Options& options, std::string& error) {
-  if (ScreenDumpFormatOf(std::string(value)) == ScreenDumpFormat::None) {
+  if (hostio::ScreenDumpFormatOf(std::string(value)) == hostio::ScreenDumpFormat::None) {
     error = "--dump-screen needs a file ending in .pgm or .png, not '" + std::string(value) + "'";
     return false;
   }
@@ -125,15 +126,6 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
   return options;
 }
 
-ScreenDumpFormat ScreenDumpFormatOf(const std::string& file) {
-  const auto dot = file.rfind('.');
-  if (dot == std::string::npos) return ScreenDumpFormat::None;
-  const std::string ext = LoweredAscii(file.substr(dot));
-  if (ext == ".pgm") return ScreenDumpFormat::Pgm;
-  if (ext == ".png") return ScreenDumpFormat::Png;
-  return ScreenDumpFormat::None;
-}
-
 std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {
   const std::string drive_line =
       drive_problem.empty() ? "Drive C is now: " + drive.folder + " (" + OriginName(drive) + ")\n"
@@ -161,4 +153,4 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n";
 }
 
-}  // namespace platform
+}  // namespace startup

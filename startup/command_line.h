@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/drive.h"
+#include "startup/drive_choice.h"
 
-namespace platform {
+namespace startup {
 
 struct Options {
   std::string drive_c;  // empty: the default drive folder
@@ -34,9 +34,4 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
 // why it cannot be used (`drive_problem`, empty when it can).
 std::string HelpText(const DriveChoice& drive, const std::string& drive_problem);
 
-// The screen dumps the program can write, by the file name's ending (.pgm or
-// .png, ignoring case).
-enum class ScreenDumpFormat { None, Pgm, Png };
-ScreenDumpFormat ScreenDumpFormatOf(const std::string& file);
-
-}  // namespace platform
+}  // namespace startup

@@ -1,4 +1,4 @@
-#include "platform/emulator_drive.h"
+#include "startup/emulator_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::MountedDriveC;
+using startup::MountedDriveC;
 
 constexpr char Home[] = "/home/player";
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform {
+namespace hostio {
 
 template <typename Number>
 bool ParseWholeNumber(std::string_view text, Number& value) {
@@ -15,4 +15,4 @@ bool ParseWholeNumber(std::string_view text, Number& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-}  // namespace platform
+}  // namespace hostio

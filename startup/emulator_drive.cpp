@@ -1,4 +1,4 @@
-#include "platform/emulator_drive.h"
+#include "startup/emulator_drive.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,10 +9,12 @@
 #include "platform/ascii_case.h"
 #include "platform/host_system.h"
 
-namespace platform {
+namespace startup {
 namespace {
 
 namespace fs = std::filesystem;
+namespace host_system = platform::host_system;
+using platform::SameIgnoringCase;
 
 // A configuration is a few kilobytes; anything past this is not read.
 constexpr std::size_t LongestConfig = 1 << 20;
@@ -145,4 +147,4 @@ std::optional<EmulatorDrive> FindEmulatorDrive() {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace startup

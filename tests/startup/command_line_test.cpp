@@ -1,4 +1,4 @@
-#include "hosts/common/command_line.h"
+#include "startup/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using platform::Options;
-using platform::ParseCommandLine;
+using startup::Options;
+using startup::ParseCommandLine;
 
 std::optional<Options> Parse(std::vector<const char*> args, std::string& error) {
   args.insert(args.begin(), "zeb-editor");
@@ -60,10 +60,10 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
 }
 
 TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {
-  const platform::DriveChoice drive{"/home/u/zeb", platform::DriveOrigin::Environment, ""};
-  EXPECT_NE(platform::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
+  const startup::DriveChoice drive{"/home/u/zeb", startup::DriveOrigin::Environment, ""};
+  EXPECT_NE(startup::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
             std::string::npos);
-  EXPECT_NE(platform::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
+  EXPECT_NE(startup::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
             std::string::npos);
 }
 
