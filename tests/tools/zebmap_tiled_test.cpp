@@ -231,6 +231,24 @@ TEST(ZebmapTiled, ImportNamesWhatAZebMapCannotHold) {
       {"no tileset", [](json& m) { m.erase("tilesets"); }, "a ZEB map has one tileset, this map 0"},
       {"firstgid 0", [](json& m) { m["tilesets"][0]["firstgid"] = 0; },
        "the tileset has no firstgid of 1 or more"},
+      // Tile numbers and a firstgid at the ends of 64 bits: no arithmetic
+      // on them wraps, and the range told is the real one.
+      {"the largest firstgid, a tile below it",
+       [](json& m) {
+         m["tilesets"][0]["firstgid"] = INT64_MAX;
+         for (auto& tile : m["layers"][0]["data"]) tile = 0;
+         m["layers"][0]["data"][3] = 0xFFFFFFFF00000000u;
+       },
+       "cell 3 (row 0, column 3): tile 18446744069414584320 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
+      {"the largest firstgid, a tile past the 15",
+       [](json& m) {
+         m["tilesets"][0]["firstgid"] = INT64_MAX;
+         for (auto& tile : m["layers"][0]["data"]) tile = 0x8000000000000000u;
+         m["layers"][0]["data"][4] = 0x800000000000000Fu;
+       },
+       "cell 4 (row 0, column 4): tile 9223372036854775823 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
       {"a tileset file", [](json& m) { m["type"] = "tileset"; },
        "not a Tiled map (its type is \"tileset\")"},
       {"an array",
@@ -569,6 +587,9 @@ TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
        "a ZEB map has one tileset, this map 2"},
       {"firstgid 0", Replaced(tmx, "firstgid=\"1\"", "firstgid=\"0\""),
        "the tileset has no firstgid of 1 or more"},
+      {"the largest firstgid", Replaced(tmx, "firstgid=\"1\"", "firstgid=\"9223372036854775807\""),
+       "cell 0 (row 0, column 0): tile 1 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
       {"a tileset", "<tileset name=\"x\"/>", "not a Tiled TMX map (its root element is <tileset>)"},
   };
   for (const auto& c : cases) {

@@ -218,14 +218,17 @@ std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::Tile
     return std::nullopt;
   }
   if (gid == 0) return 0;
-  const std::int64_t first = *tileset.first_gid;
-  const std::int64_t id = static_cast<std::int64_t>(gid) - first;
-  if (id < 0 || id >= TileTypeCount) {
+  // The firstgid is 1 or more (TilesetOf): in unsigned numbers the tileset's
+  // last tile and the tile's place in it are exact, whatever their size.
+  const auto first = static_cast<std::uint64_t>(*tileset.first_gid);
+  const std::uint64_t last = first + (TileTypeCount - 1);
+  if (gid < first || gid > last) {
     error = CellName(cell) + ": tile " + std::to_string(gid) +
             " is none of the 15 field types (tiles " + std::to_string(first) + ".." +
-            std::to_string(first + TileTypeCount - 1) + ")";
+            std::to_string(last) + ")";
     return std::nullopt;
   }
+  const auto id = static_cast<std::int64_t>(gid - first);
   const auto it = tileset.field_types.find(id);
   return static_cast<std::int16_t>(it == tileset.field_types.end() ? id : it->second);
 }
