@@ -4,14 +4,11 @@
 // window's graphics start-up with "no graphics").
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "hostio/stdio_file.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -38,17 +35,30 @@ namespace {
 
 std::unique_ptr<platform::Host> host;
 
+// The longest key script read: far more than any session types (a million
+// keys take a few MiB), so that an endless one (/dev/zero) ends at once.
+constexpr std::size_t LongestKeyScript = 16u << 20;
+
+// The whole key script, from the file or, for "-", standard input; a script
+// that cannot be read, or is longer than the longest, ends the editor with
+// one line and exit code 2. A pipe that no one writes reads as empty.
 std::string ReadScript(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(platform::host_system::PathOf(file), std::ios::binary);
+  const hostio::StdioFile opened = file == "-" ? nullptr : hostio::OpenStdioFile(file, "rb");
+  std::FILE* in = file == "-" ? stdin : opened.get();
   if (!in) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
-  text << in.rdbuf();
-  if (in.bad()) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
-  return text.str();
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text.append(buffer, n);
+    if (text.size() > LongestKeyScript)
+      platform::ExitWithError(platform::ExitUsage, "key script " + file + " is longer than " +
+                                                       std::to_string(LongestKeyScript >> 20) +
+                                                       " MiB");
+  }
+  if (std::ferror(in))
+    platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
+  return text;
 }
 
 std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {

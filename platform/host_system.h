@@ -142,8 +142,11 @@ std::uint32_t ProcessId();
 
 // std::fopen of the UTF-8 path in the mode of std::fopen; null, with errno
 // telling why, when it fails. Windows' narrow fopen would take the path in
-// the ANSI code page, so there it is opened by its UTF-16 name.
+// the ANSI code page, so there it is opened by its UTF-16 name. For reading
+// it never waits: a pipe that no one writes reads as empty at once.
 std::FILE* OpenStdio(const std::string& path, const char* mode);
+// Whether the open stream reads or writes a file, not a device or a pipe.
+bool IsFileStream(std::FILE* stream);
 
 // Whether this process now holds a folder, another one does, or the system
 // cannot lock it at all (`error` says why).

@@ -241,7 +241,22 @@ std::uint32_t ProcessId() {
 }
 
 std::FILE* OpenStdio(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+  if (std::string_view(mode) != "rb" && std::string_view(mode) != "r")
+    return std::fopen(path.c_str(), mode);
+  const int fd = OpenWithoutWaiting(AT_FDCWD, path, O_RDONLY, [](mode_t) { return 0; });
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (!stream) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
+bool IsFileStream(std::FILE* stream) {
+  struct stat status {};
+  return ::fstat(::fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 FolderLock LockFolder(const std::string& folder) {

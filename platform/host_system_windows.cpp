@@ -277,6 +277,10 @@ std::FILE* OpenStdio(const std::string& path, const char* mode) {
   return _wfopen(PathOf(path).c_str(), wide_mode.c_str());
 }
 
+bool IsFileStream(std::FILE* stream) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) == FILE_TYPE_DISK;
+}
+
 FolderLock LockFolder(const std::string& folder) {
   // Kept open for the rest of the process; the system closes it however the
   // process ends, and the mutex goes with its last handle.

@@ -3,9 +3,9 @@
 # between a pipe in the maps folder and a file outside the drive while S
 # saves it again and again (the outside file must stay as it was), pipes
 # named like maps for Q's autosave, Esc A's load and S (each fails like any
-# failed save or load, and the editor ends), and the one-editor lock on
-# drive folders that may be searched and written but not read, or only
-# searched.
+# failed save or load, and the editor ends), the one-editor lock on drive
+# folders that may be searched and written but not read, or only searched;
+# then huge, endless and blocking inputs of the editor and of zebmap.
 set -euo pipefail
 editor=$1
 work=$(mktemp -d)
@@ -137,6 +137,67 @@ else
   [ "$(cat "$work/err")" = "zeb-editor: drive C folder $drive (--drive-c) cannot be locked against a second zeb-editor: Permission denied" ] ||
     fail "an editor on a 0111 drive folder: $(cat "$work/err")"
 fi
+
+# 4. Huge and endless inputs, under a memory limit far below what holding
+# them whole would cost: a Tiled map whose CSV layer is 60 MB of commas, and
+# a key script that never ends. Each is one line and exit code 2. (Under the
+# sanitizers no program starts with a limit on its address space.)
+zebmap=$(dirname "$editor")/zebmap
+limit=400000
+if ! (ulimit -v "$limit" && "$zebmap" --version && "$editor" --version) > /dev/null 2>&1; then
+  skip "memory limit: the programs do not start under ulimit -v $limit (sanitizers)"
+else
+  mkdir -p "$work/tiled"
+  zeros 1920 > "$work/tiled/e.map"
+  "$zebmap" export "$work/tiled/e.map" -o "$work/tiled/e.tmx"
+  python3 - "$work/tiled/e.tmx" "$work/tiled/big.tmx" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+data = re.search(r'<data encoding="csv">(.*?)</data>', text, re.S)
+open(sys.argv[2], "w").write(text[:data.start(1)] + "," * 60_000_000 + text[data.end(1):])
+PY
+  set +e
+  (ulimit -v "$limit"; exec "$zebmap" import "$work/tiled/big.tmx" -o "$work/tiled/big.map") 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "import of a 60 MB CSV layer gave exit $rc: $(head -c 300 "$work/err")"
+  [ "$(cat "$work/err")" = "zebmap: $work/tiled/big.tmx: its layer data (CSV) holds 60000001 tile numbers, not 1920" ] ||
+    fail "import of a 60 MB CSV layer: $(head -c 300 "$work/err")"
+  set +e
+  (ulimit -v "$limit"; exec "$editor" --headless --keys /dev/zero --drive-c "$work/pipes") > /dev/null 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "--keys /dev/zero gave exit $rc: $(head -c 300 "$work/err")"
+  [ "$(cat "$work/err")" = "zeb-editor: key script /dev/zero is longer than 16 MiB" ] ||
+    fail "--keys /dev/zero: $(head -c 300 "$work/err")"
+fi
+
+# 5. Inputs that are pipes with nobody at their other end, or devices: a key
+# script reads as empty, a map for zebmap as no map, and a tileset that a
+# Tiled map names (a name from the file, not from the user) is refused.
+mkfifo "$work/keys.fifo" "$work/map.fifo" "$work/tiled/tiles.fifo"
+set +e
+timeout -s KILL 120 "$editor" --headless --keys "$work/keys.fifo" --drive-c "$work/pipes" > /dev/null 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" -eq 3 ] || fail "a key script that is a pipe gave exit $rc: $(cat "$work/err")"
+set +e
+timeout -s KILL 120 "$zebmap" check "$work/map.fifo" > /dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" -ne 137 ] || fail "zebmap check hung on a pipe"
+zeros 1920 > "$work/tiled/e.map"
+"$zebmap" export "$work/tiled/e.map" -o "$work/tiled/x.tmx" --external-tileset
+for source in "$work/tiled/tiles.fifo" /dev/zero /dev/null; do
+  sed "s|source=\"[^\"]*\"|source=\"$source\"|" "$work/tiled/x.tmx" > "$work/tiled/y.tmx"
+  set +e
+  timeout -s KILL 120 "$zebmap" import "$work/tiled/y.tmx" -o "$work/tiled/y.map" 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "a tileset $source gave exit $rc"
+  [ "$(cat "$work/err")" = "zebmap: $work/tiled/y.tmx: its tileset $source: not a file but a device or a pipe" ] ||
+    fail "a tileset $source: $(cat "$work/err")"
+done
 
 echo "hostile ground: ok"
 end_of_cases

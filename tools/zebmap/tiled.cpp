@@ -70,8 +70,16 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
   return false;
 }
 
-bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
+// The whole file, up to the largest a Tiled map may be. With `files_only`
+// (a tileset the map names), a device or a pipe is refused before anything
+// is read from it.
+bool ReadWholeFile(const std::string& file, std::string& text, std::string& error,
+                   bool files_only = false) {
   const hostio::StdioFile in = hostio::OpenStdioFile(file, "rb");
+  if (in && files_only && !platform::host_system::IsFileStream(in.get())) {
+    error = file + ": not a file but a device or a pipe";
+    return false;
+  }
   if (in) {
     char buffer[65536];
     std::size_t n;
@@ -176,7 +184,7 @@ std::optional<tiled::TilesetRead> TilesetOf(const tiled::MapRead& map, const std
   const fs::path source = PathOf(tileset.source);
   const std::string file = Utf8Of(source.is_absolute() ? source : PathOf(folder) / source);
   std::string text;
-  if (!ReadWholeFile(file, text, error)) {
+  if (!ReadWholeFile(file, text, error, true)) {
     error = "its tileset " + error;
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -167,21 +168,20 @@ std::optional<std::uint64_t> TileNumberOfText(std::string_view text) {
 std::optional<DecodedTiles> TilesOfCsv(std::string_view text, std::size_t cells,
                                        std::string& error) {
   const std::string_view numbers = Trimmed(text);
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0; !numbers.empty();) {
-    const std::size_t comma = numbers.find(',', start);
-    fields.push_back(Trimmed(numbers.substr(start, comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  if (fields.size() != cells) {
-    error = "its layer data (CSV) holds " + std::to_string(fields.size()) + " tile numbers, not " +
+  // The numbers are counted before any is kept, so that text of any length
+  // costs no more than the layer's cells.
+  const std::size_t count =
+      numbers.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(numbers, ',')) + 1;
+  if (count != cells) {
+    error = "its layer data (CSV) holds " + std::to_string(count) + " tile numbers, not " +
             std::to_string(cells);
     return std::nullopt;
   }
   DecodedTiles tiles;
   tiles.gids.reserve(cells);
-  for (const std::string_view field : fields) {
+  for (std::size_t start = 0; tiles.gids.size() < cells;) {
+    const std::size_t comma = numbers.find(',', start);
+    const std::string_view field = Trimmed(numbers.substr(start, comma - start));
     const auto gid = TileNumberOfText(field);
     if (!gid) {
       tiles.error = CellName(static_cast<int>(tiles.gids.size())) + ": '" + std::string(field) +
@@ -189,6 +189,7 @@ std::optional<DecodedTiles> TilesOfCsv(std::string_view text, std::size_t cells,
       break;
     }
     tiles.gids.push_back(*gid);
+    start = comma + 1;
   }
   return tiles;
 }
