@@ -19,6 +19,7 @@
 #include "platform/dos_files.h"
 #include "platform/drive.h"
 #include "platform/replacing_file.h"
+#include "startup/emulator_drive.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -234,6 +235,39 @@ TEST(HostileFiles, AHostFileThatIsAPipeIsWrittenIntoWithoutWaiting) {
   EXPECT_EQ(std::string(bytes), "P5 dump");
   ::close(reader);
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+}
+
+TEST(HostileFiles, AnEmulatorConfigurationTurnedIntoAPipeNeverStopsTheStart) {
+  TempDrive home;
+  const fs::path configs = home.Root() / ".dosbox";
+  fs::create_directory(configs);
+  fs::create_directories(home.Root() / "games" / "zeb" / "zeb");
+  WriteBytes(configs / "real", "[autoexec]\nmount c " + (home.Root() / "games").string() + "\n");
+  ASSERT_EQ(::mkfifo((configs / "pipe").c_str(), 0666), 0);
+  fs::create_symlink("real", configs / "dosbox.conf");
+  // The configuration is turned into a pipe, nobody at its other end, while
+  // the start-up looks for the drive again and again.
+  EXPECT_EQ(InChild([&] {
+              ::setenv("HOME", home.Root().c_str(), 1);
+              ::unsetenv("XDG_CONFIG_HOME");
+              std::atomic<bool> stop{false};
+              std::thread flipper([&] {
+                const std::string next = (configs / ".next").string();
+                const std::string target = (configs / "dosbox.conf").string();
+                while (!stop) {
+                  ::symlink("pipe", next.c_str());
+                  ::rename(next.c_str(), target.c_str());
+                  ::symlink("real", next.c_str());
+                  ::rename(next.c_str(), target.c_str());
+                }
+              });
+              int found = 0;
+              for (int i = 0; i < 2000; ++i) found += startup::FindEmulatorDrive().has_value();
+              stop = true;
+              flipper.join();
+              return found > 0 ? 0 : 1;
+            }),
+            0);
 }
 
 TEST(HostileFiles, FailedSavesAndFoldersTellTheRealReason) {
