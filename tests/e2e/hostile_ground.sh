@@ -143,11 +143,11 @@ fi
 # a key script that never ends. Each is one line and exit code 2. (Under the
 # sanitizers no program starts with a limit on its address space.)
 zebmap=$(dirname "$editor")/zebmap
+mkdir -p "$work/tiled"
 limit=400000
 if ! (ulimit -v "$limit" && "$zebmap" --version && "$editor" --version) > /dev/null 2>&1; then
   skip "memory limit: the programs do not start under ulimit -v $limit (sanitizers)"
 else
-  mkdir -p "$work/tiled"
   zeros 1920 > "$work/tiled/e.map"
   "$zebmap" export "$work/tiled/e.map" -o "$work/tiled/e.tmx"
   python3 - "$work/tiled/e.tmx" "$work/tiled/big.tmx" <<'PY'
