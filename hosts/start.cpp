@@ -2,8 +2,10 @@
 // the key script, the drive, the seed, the console mirror, and the host: the
 // headless one or the window (a build without the window host answers a
 // window's graphics start-up with "no graphics").
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,16 @@ std::string ReadScript(const std::string& file) {
   return text;
 }
 
+// Ends after --help or --version: with ExitOk once the text is on standard
+// output, else with one line and ExitDumpFailed (a full disk, a closed
+// stream), never as if it had been written.
+[[noreturn]] void ExitAfterWriting(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+    platform::ExitWithError(platform::ExitDumpFailed,
+                            std::string("cannot write standard output: ") + std::strerror(errno));
+  std::exit(platform::ExitOk);
+}
+
 std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
   std::optional<std::vector<platform::KeyPress>> keys;
   if (options.keys_file) {
@@ -97,14 +109,8 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   if (!options) ExitWithError(ExitUsage, error);
   const startup::DriveChoice drive = startup::ChooseDriveFolder(options->drive_c);
   const std::string drive_problem = startup::DriveFolderProblem(drive);
-  if (options->help) {
-    std::fputs(startup::HelpText(drive, drive_problem).c_str(), stdout);
-    std::exit(ExitOk);
-  }
-  if (options->version) {
-    std::puts("zeb-editor " ZEB_VERSION);
-    std::exit(ExitOk);
-  }
+  if (options->help) hosts::ExitAfterWriting(startup::HelpText(drive, drive_problem));
+  if (options->version) hosts::ExitAfterWriting("zeb-editor " ZEB_VERSION "\n");
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
   if (const std::string locked = startup::LockDriveFolder(drive); !locked.empty())
     ExitWithError(ExitUsage, locked);

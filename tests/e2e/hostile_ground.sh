@@ -5,7 +5,8 @@
 # named like maps for Q's autosave, Esc A's load and S (each fails like any
 # failed save or load, and the editor ends), the one-editor lock on drive
 # folders that may be searched and written but not read, or only searched;
-# then huge, endless and blocking inputs of the editor and of zebmap.
+# then huge, endless and blocking inputs of the editor and of zebmap, and
+# standard output that takes nothing.
 set -euo pipefail
 editor=$1
 work=$(mktemp -d)
@@ -198,6 +199,38 @@ for source in "$work/tiled/tiles.fifo" /dev/zero /dev/null; do
   [ "$(cat "$work/err")" = "zebmap: $work/tiled/y.tmx: its tileset $source: not a file but a device or a pipe" ] ||
     fail "a tileset $source: $(cat "$work/err")"
 done
+
+# 6. Standard output that takes nothing (a full disk, a closed stream): the
+# programs say so and end with the code of a file not written, never as if
+# their text had been written.
+printf 'a map no more' > "$work/tiled/bad.map"
+map_of '[1] * 1920' > "$work/tiled/ones.map"
+expect_unwritten() {  # RC REASON COMMAND...: standard output goes to /dev/full
+  local want_rc=$1 reason=$2 name
+  shift 2
+  name=$(basename "$1")
+  set +e
+  "$@" > /dev/full 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq "$want_rc" ] || fail "$* > /dev/full gave exit $rc"
+  [ "$(tail -n 1 "$work/err")" = "$name: cannot write standard output: $reason" ] ||
+    fail "$* > /dev/full: $(cat "$work/err")"
+}
+full="No space left on device"
+expect_unwritten 4 "$full" "$editor" --help
+expect_unwritten 4 "$full" "$editor" --version
+expect_unwritten 2 "$full" "$zebmap" --help
+expect_unwritten 2 "$full" "$zebmap" check "$work/tiled/bad.map"
+expect_unwritten 2 "$full" "$zebmap" diff "$work/tiled/e.map" "$work/tiled/ones.map"
+set +e
+"$editor" --version >&- 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" -eq 4 ] || fail "--version with standard output closed gave exit $rc"
+[ "$(cat "$work/err")" = "zeb-editor: cannot write standard output: Bad file descriptor" ] ||
+  fail "--version with standard output closed: $(cat "$work/err")"
+"$zebmap" fmt --check "$work/tiled/e.map" >&- || fail "zebmap with nothing to write failed on a closed standard output"
 
 echo "hostile ground: ok"
 end_of_cases
