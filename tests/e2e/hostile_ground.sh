@@ -140,8 +140,8 @@ else
 fi
 
 # 4. Huge and endless inputs, under a memory limit far below what holding
-# them whole would cost: a Tiled map whose CSV layer is 60 MB of commas, and
-# a key script that never ends. Each is one line and exit code 2. (Under the
+# them whole would cost: Tiled maps whose layer is 60 MB of commas, of JSON
+# zeros or of <tile> elements, and a key script that never ends. Each is one line and exit code 2. (Under the
 # sanitizers no program starts with a limit on its address space.)
 zebmap=$(dirname "$editor")/zebmap
 mkdir -p "$work/tiled"
@@ -157,13 +157,30 @@ text = open(sys.argv[1]).read()
 data = re.search(r'<data encoding="csv">(.*?)</data>', text, re.S)
 open(sys.argv[2], "w").write(text[:data.start(1)] + "," * 60_000_000 + text[data.end(1):])
 PY
-  set +e
-  (ulimit -v "$limit"; exec "$zebmap" import "$work/tiled/big.tmx" -o "$work/tiled/big.map") 2> "$work/err"
-  rc=$?
-  set -e
-  [ "$rc" -eq 2 ] || fail "import of a 60 MB CSV layer gave exit $rc: $(head -c 300 "$work/err")"
-  [ "$(cat "$work/err")" = "zebmap: $work/tiled/big.tmx: its layer data (CSV) holds 60000001 tile numbers, not 1920" ] ||
-    fail "import of a 60 MB CSV layer: $(head -c 300 "$work/err")"
+  # The JSON and XML readers build the whole file: the file itself is
+  # bounded, far above any map of 64 x 30 tiles.
+  python3 - "$work/tiled/e.tmx" "$work/tiled/tiles.tmx" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+data = re.search(r'<data encoding="csv">.*?</data>', text, re.S)
+open(sys.argv[2], "w").write(text[:data.start()] + "<data>" + "<tile/>" * 8_000_000 + "</data>" + text[data.end():])
+PY
+  "$zebmap" export "$work/tiled/e.map" -o "$work/tiled/e.tmj"
+  python3 - "$work/tiled/e.tmj" "$work/tiled/big.tmj" <<'PY'
+import json, sys
+tiled = json.load(open(sys.argv[1]))
+tiled["layers"][0]["data"] = [0] * 30_000_000
+json.dump(tiled, open(sys.argv[2], "w"), separators=(",", ":"))
+PY
+  for big in big.tmx big.tmj tiles.tmx; do
+    set +e
+    (ulimit -v "$limit"; exec "$zebmap" import "$work/tiled/$big" -o "$work/tiled/big.map") 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" -eq 2 ] || fail "import of a huge $big gave exit $rc: $(head -c 300 "$work/err")"
+    [ "$(cat "$work/err")" = "zebmap: $work/tiled/$big: larger than 1 MiB, which no Tiled map of 64 x 30 tiles is" ] ||
+      fail "import of a huge $big: $(head -c 300 "$work/err")"
+  done
   set +e
   (ulimit -v "$limit"; exec "$editor" --headless --keys /dev/zero --drive-c "$work/pipes") > /dev/null 2> "$work/err"
   rc=$?

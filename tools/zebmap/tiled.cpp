@@ -50,8 +50,10 @@ std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> val
 namespace {
 
 // The largest Tiled file import reads, map or tileset: far above any map of
-// 64 x 30 tiles, even in the XML layer format with every tile named.
-constexpr std::size_t LargestTiledFile = 64u << 20;
+// 64 x 30 tiles (one in the XML layer format, every tile named with the
+// longest tile number, takes some 60 KiB), and small enough that what the
+// JSON and XML readers build of a file (some 20 times its size) stays small.
+constexpr std::size_t LargestTiledFile = 1u << 20;
 constexpr char TilesetImageSuffix[] = "_tiles.png";
 // The bits of a Tiled tile number that flip or rotate the tile.
 constexpr std::uint64_t TransformBits = 0xF0000000;
