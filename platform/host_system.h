@@ -81,7 +81,8 @@ class Folder {
 };
 
 // The folder the path names (empty: the current folder), links followed.
-// Needs no permission to read the folder's list. Closed on any failure.
+// Needs no permission to read the folder's list where the system allows
+// that (POSIX). Closed on any failure.
 Folder OpenFolder(const std::string& path);
 // Whether `folder` is `outer` itself or lies somewhere under it, told by the
 // folders' identities, not by their names.
@@ -135,7 +136,7 @@ bool NameTaken();
 File OpenForOverwriting(const std::string& path);
 // Puts `from` in the place of `to`, both in the folder, in one step and makes
 // the change last through a crash; an existing `to` is either whole or
-// replaced (a link there replaced itself, never followed).
+// replaced (a link there is itself replaced, never followed).
 bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
 void RemoveFileIn(const Folder& folder, const std::string& name);
 std::uint32_t ProcessId();

@@ -53,10 +53,9 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
 }
 
 // Opened (relative to the folder's descriptor, or AT_FDCWD) without waiting
-// for the other end of a pipe, then made blocking
-// again for its reads or writes; closed when `refusal` names a reason
-// (an errno) against what was opened: the descriptor, or -1 with errno
-// telling why.
+// for the other end of a pipe, then made blocking again for its reads or
+// writes; closed when `refusal` names a reason (an errno) against what was
+// opened. The descriptor, or -1 with errno telling why.
 int OpenWithoutWaiting(int folder, const std::string& path, int flags, int (*refusal)(mode_t)) {
   const int fd = ::openat(folder, path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fd;
