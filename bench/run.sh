@@ -8,6 +8,8 @@
 # BUILD defaults to build/bench; e.g. --benchmark_filter=Map runs the map
 # file figures only.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/bench}
 shift $(($# < 1 ? $# : 1))

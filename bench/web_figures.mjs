@@ -227,8 +227,25 @@ async function measuredRun(browser) {
     await page.waitForTimeout(PauseMs[0] + Math.random() * (PauseMs[1] - PauseMs[0]));
   }
   const costs = await frameCosts(page);
+  // Warm: the page again with its files kept by the service worker; then
+  // with no network at all.
+  await page.reload();
+  const warm = await waitForFirstFrame(page);
+  await context.setOffline(true);
+  await page.reload();
+  const offline = await waitForFirstFrame(page);
   await context.close();
-  return { first, load, keys, costs };
+  return { first, load, keys, costs, warm, offline };
+}
+
+// The floor: a cold load of a page that only draws one picture
+// (one_picture.html, served beside the page).
+async function onePicture(browser) {
+  const { context, page } = await coldPage(browser);
+  await page.goto(new URL("one_picture.html", brUrl).href);
+  const first = await waitForFirstFrame(page);
+  await context.close();
+  return first.frame;
 }
 
 async function gzipLoad(browser) {
@@ -248,6 +265,7 @@ function cpuModel() {
 
 const ms = (v) => v.toFixed(1);
 const range = (s) => `${ms(s.median)} ms (${ms(s.min)} to ${ms(s.max)})`;
+const ratio = (s) => `${s.median.toFixed(2)} (${s.min.toFixed(2)} to ${s.max.toFixed(2)})`;
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
 function markdown(figures) {
@@ -259,6 +277,13 @@ function markdown(figures) {
     ["start to first frame (navigation; process)", range(web.first.frame), range(native.first)],
     ["navigation start to first picture drawn (putImageData)", range(web.first.drawn), ""],
     ["key press to changed frame", range(web.keys.frame), range(native.key)],
+    ["warm start to first frame (files kept; no network)",
+      `${range(web.warm)}; ${range(web.offline)}`, ""],
+    ["a page that only draws one picture, cold", range(web.onePicture), ""],
+    ["warm / cold; no network / cold (each run's)", `${ratio(web.ratios.warmOverCold)};`
+      + ` ${ratio(web.ratios.offlineOverCold)}`, ""],
+    ["cold / one-picture page", ratio(web.ratios.coldOverOnePicture), ""],
+    ["key to changed frame / frame interval", ratio(web.ratios.keyOverFrameInterval), ""],
     ["key press to picture drawn (putImageData)", range(web.keys.drawn), ""],
     ["resolution", `frames every ${ms(web.frameInterval)} ms`,
       `${native.pollMs.toFixed(2)} ms a look`],
@@ -296,7 +321,11 @@ const browser = await chromium.launch({
 });
 try {
   const runs = [];
-  for (let i = 0; i < Runs; i += 1) runs.push(await measuredRun(browser));
+  const floors = [];
+  for (let i = 0; i < Runs; i += 1) {
+    runs.push(await measuredRun(browser));
+    floors.push(await onePicture(browser));
+  }
   const gzip = await gzipLoad(browser);
   const native = JSON.parse(fs.readFileSync(nativeJson, "utf8"));
   const figures = {
@@ -310,6 +339,18 @@ try {
         waiting: spread(runs.map((r) => r.first.waiting)) },
       keys: { frame: spread(runs.flatMap((r) => r.keys.map((k) => k.frame))),
         drawn: spread(runs.flatMap((r) => r.keys.map((k) => k.drawn))) },
+      warm: spread(runs.map((r) => r.warm.frame)),
+      offline: spread(runs.map((r) => r.offline.frame)),
+      onePicture: spread(floors),
+      // Each run's figure over the same run's cold start (or floor), so
+      // that the machine's speed divides out.
+      ratios: {
+        warmOverCold: spread(runs.map((r) => r.warm.frame / r.first.frame)),
+        offlineOverCold: spread(runs.map((r) => r.offline.frame / r.first.frame)),
+        coldOverOnePicture: spread(runs.map((r, i) => r.first.frame / floors[i])),
+        keyOverFrameInterval: spread(runs.map((r) => median(r.keys.map((k) => k.frame))
+          / r.costs.interval)),
+      },
       frameInterval: median(runs.map((r) => r.costs.interval)),
       readbackMs: median(runs.map((r) => r.costs.readback)),
       coldLoadTotals: runs.map((r) => r.load.total),

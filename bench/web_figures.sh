@@ -4,7 +4,9 @@
 # (brotli, and gzip alone), the time from start to the first frame that
 # shows the editor's screen, and the time from a key press (Right, then
 # Left, ...: the cursor moves at once) to the first frame that shows it,
-# in the page and in the editor's window under Xvfb (1280 x 1024, scale 2).
+# in the page and in the editor's window under Xvfb (1280 x 1024, scale 2);
+# the warm start (files kept by the service worker; no network) and a page
+# that only draws one picture, each as a ratio to the same run's cold start.
 # Prints a Markdown table and writes the figures as JSON beside the page,
 # WEB_BUILD/web_figures.json (and the table as web_figures.md).
 #
@@ -49,6 +51,8 @@ fi
   echo "web_figures: no editor at $editor after building" >&2
   exit 2
 }
+icons=$(dirname "$editor")/tools/zeb-icons
+[ -x "$icons" ] && export ZEB_ICONS=$icons
 bash "$top/scripts/build-web.sh" "$web" > "$work/build.log" 2>&1 || {
   cat "$work/build.log" >&2
   echo "web_figures: the web page did not build" >&2
@@ -81,12 +85,12 @@ python3 "$top/bench/window_key_time.py" "$window" "$((runs * presses))" "$work/n
 kill -s TERM "$editor_pid"
 finish_editor
 
-# The page's files as a site would hold them (every page file the build put
-# in its top folder), served twice: brotli (or gzip, as the browser
-# chooses), and gzip alone.
+# The page's files as the build leaves them for a web host, and the page
+# that only draws one picture, served twice: brotli (or gzip, as the
+# browser chooses), and gzip alone.
 site="$work/site"
-mkdir "$site"
-cp "$web"/*.{html,js,wasm,css,webmanifest} "$site/"
+cp -r "$web/site" "$site"
+cp "$top/bench/one_picture.html" "$site/"
 serve() {
   : > "$work/$1.log"
   node "$runner/web_server.mjs" "$site" "$work/$1.log" "$2" > "$work/$1.port" &

@@ -1,6 +1,7 @@
 # Fails when a C++ file includes a header its folder may not include
 # (cmake/layers.txt), or when a folder of C++ sources is not in that list.
-# Run as `cmake -DSOURCE_DIR=... -P check_layers.cmake`, by the build.
+# Run as `cmake -DSOURCE_DIR=... [-DBINARY_DIR=...] -P check_layers.cmake`, by
+# the build; the build folder (and any build* folder) is no source.
 cmake_minimum_required(VERSION 3.21)
 file(STRINGS ${SOURCE_DIR}/cmake/layers.txt rule_lines)
 set(folders "")
@@ -43,9 +44,21 @@ function(rule_of folder out)
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+# The build folder, when it lies in the source folder, relative to it.
+set(binary_prefix "")
+if(BINARY_DIR)
+  file(RELATIVE_PATH binary_relative ${SOURCE_DIR} ${BINARY_DIR})
+  if(NOT binary_relative MATCHES "^\\.\\.")
+    set(binary_prefix "${binary_relative}/")
+  endif()
+endif()
 set(failures "")
 foreach(source IN LISTS sources)
   if(source MATCHES "^build" OR source MATCHES "^\\.")
+    continue()
+  endif()
+  string(FIND "${source}" "${binary_prefix}" in_binary)
+  if(binary_prefix AND in_binary EQUAL 0)
     continue()
   endif()
   get_filename_component(folder "${source}" DIRECTORY)

@@ -41,5 +41,7 @@ constexpr int StoredTypeValueX = 310;  // the number after "Feldart:"
 
 // The palette strip: numbers at row 410, icons in rows 419..441.
 constexpr int PaletteNumberY = 410;
+constexpr int PaletteIconTop = 419;
+constexpr int PaletteIconBottom = 441;
 
 }  // namespace editor

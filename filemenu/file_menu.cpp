@@ -43,9 +43,6 @@ constexpr char SaveFailedMessage[] = "Fehler: Karte wurde nicht gespeichert!";
 // The typed name: its k-th character at (510 + 10k, 325).
 constexpr int NameCharX = 510;
 constexpr int NameCharStep = 10;
-constexpr std::size_t MaxNameLength = 6;
-constexpr std::uint8_t FirstNameCode = 48;  // "0"
-constexpr std::uint8_t LastNameCode = 122;  // "z"
 
 constexpr int MenuColour = platform::colours::LightRed;
 constexpr int NamePromptColour = platform::colours::Magenta;
@@ -103,7 +100,13 @@ SaveOutcome SaveUnderTypedName() {
   const std::string path = platform::MapsFolder + name + MapExtension;
   ClearPromptLine();
   if (LastKey == platform::KeyEsc) return SaveOutcome::Cancelled;
-  return SaveMapFile(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+  // The map file's old content goes into the history once the save has
+  // replaced it with another.
+  const auto old_bytes = MapFileBytes(path);
+  if (!SaveMapFile(path)) return SaveOutcome::Failed;
+  if (old_bytes && *old_bytes != MapFileText(MapGrid))
+    KeepReplacedFile(path, *old_bytes, history::Reason::Save);
+  return SaveOutcome::Saved;
 }
 
 void ShowSaveFailed() {
@@ -143,6 +146,7 @@ void ShowExitScreen(bool saved) {
 
 [[noreturn]] void Quit() {
   const bool saved = SaveAutosave();
+  if (!saved) KeepAfterFailedAutosave();
   platform::RestoreCrtMode();
   platform::ClearTextScreen();
   ShowExitScreen(saved);
@@ -159,10 +163,13 @@ void FileMenu() {
   WriteTextAt(PromptTextX, PromptLineY, MenuPrompt);
   LastKey = WaitKey();
   bool save_failed = false;
+  const EditedMap before = EditedMapNow();
   switch (LastKey) {
     case 'N':
     case 'n':
       NewMap();
+      ForgetKnownMap();
+      KeepIfReplaced(before, history::Reason::New);
       break;
     case 'S':
     case 's': {
@@ -175,10 +182,12 @@ void FileMenu() {
     case 'l':
       ListAndLoadMap();
       if (LastKey == platform::KeyEsc) return;
+      KeepIfReplaced(before, history::Reason::Load);
       break;
     case 'A':
     case 'a':
       LoadAutosave();
+      KeepIfReplaced(before, history::Reason::Autosave);
       break;
     case 'Q':
     case 'q':
@@ -196,12 +205,18 @@ namespace {
 
 // Before auto.map is replaced by another map, the map in it is kept as
 // autoalt.map, so that quitting without loading it never loses the work of
-// the last run. When it cannot be kept, auto.map is not replaced either.
+// the last run. When it cannot be kept, auto.map is not replaced either. The
+// autoalt.map it replaces goes into the history.
 bool KeepPreviousAutosave(const std::string& new_text) {
   if (CompareFileText(AutosavePath, new_text) != FileContent::Different) return true;
   const std::string kept_path = std::string(platform::MapsFolder) + PreviousAutosaveName;
+  const auto old_bytes = MapFileBytes(kept_path);
   WriteFailure failure;
-  if (CopyFile(AutosavePath, kept_path, &failure)) return true;
+  if (CopyFile(AutosavePath, kept_path, &failure)) {
+    if (old_bytes && MapFileBytes(kept_path) != old_bytes)
+      KeepReplacedFile(kept_path, *old_bytes, history::Reason::Autosave);
+    return true;
+  }
   platform::ReportError("cannot keep the previous autosave as " + platform::Cp437ToUtf8(kept_path) +
                         failure.Told());
   return false;
@@ -214,7 +229,9 @@ bool SaveAutosave() {
 }
 
 void AutosaveOnClose() {
-  if (!SaveAutosave()) platform::Halt(platform::ExitAutosaveFailed);
+  if (SaveAutosave()) return;
+  KeepAfterFailedAutosave();
+  platform::Halt(platform::ExitAutosaveFailed);
 }
 
 }  // namespace filemenu

@@ -1,7 +1,7 @@
 // The native start-up of zeb-editor: the command line, --help and --version,
-// the key script, the drive, the seed, the console mirror, and the host: the
-// headless one or the window (a build without the window host answers a
-// window's graphics start-up with "no graphics").
+// the key script, the drive, the map history, the seed, the console mirror,
+// and the host: the headless one or the window (a build without the window
+// host answers a window's graphics start-up with "no graphics").
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "history/history.h"
+#include "history/restoring.h"
 #include "hostio/stdio_file.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
@@ -116,6 +118,11 @@ void platform::StartPlatform(int argc, const char* const* argv) {
     ExitWithError(ExitUsage, locked);
   SetDriveFolder(drive.folder);
   CreateMapsFolder();
+  std::string history_problem;
+  history::Use(history::SettingsFromEnvironment(history_problem));
+  if (!history_problem.empty()) ReportError(history_problem);
+  if (options->history) std::exit(history::ListHistory());
+  if (options->restore) std::exit(history::RestoreEntry(*options->restore, options->restore_name));
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
   hosts::DumpRequest dumps{options->dump_screen, options->dump_text};

@@ -85,6 +85,7 @@ void PutCode(std::uint8_t code) {
 
 [[noreturn]] void EndByBreak() {
   for (char c : std::string("^C\r\n")) PutCode(static_cast<std::uint8_t>(c));
+  RunBreakHandler();
   Halt(ExitBreak);
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 Host* current_host = nullptr;
 CloseHandler close_handler = nullptr;
+BreakHandler break_handler = nullptr;
 
 }  // namespace
 
@@ -31,6 +32,14 @@ void SetCloseHandler(CloseHandler handler) {
 
 void RunCloseHandler() {
   if (close_handler) close_handler();
+}
+
+void SetBreakHandler(BreakHandler handler) {
+  break_handler = handler;
+}
+
+void RunBreakHandler() {
+  if (break_handler) break_handler();
 }
 
 void Halt(int exit_code) {

@@ -54,4 +54,11 @@ using CloseHandler = void (*)();
 void SetCloseHandler(CloseHandler handler);
 void RunCloseHandler();
 
+// Work to do at Ctrl-Break, after "^C" is written and before the process ends
+// with exit code 255: the editor registers keeping the map being edited in the
+// map history here. Called by the console (console.h) on every break.
+using BreakHandler = void (*)();
+void SetBreakHandler(BreakHandler handler);
+void RunBreakHandler();
+
 }  // namespace platform

@@ -73,6 +73,7 @@ class Folder {
   friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
   friend void RemoveFileIn(const Folder& folder, const std::string& name);
+  void RemoveFile(const std::string& path);
   static constexpr std::intptr_t Closed = -1;
   // Closes the system's handle of a folder.
   static void Release(std::intptr_t handle);
@@ -113,6 +114,7 @@ class File {
   void SetPermissions(unsigned permissions);
 
  private:
+  friend File OpenForReading(const std::string& path);
   friend File OpenForReadingWithin(const std::string& path, const Folder& within);
   friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend File OpenForOverwriting(const std::string& path);
@@ -121,6 +123,10 @@ class File {
   std::intptr_t handle_ = Closed;
 };
 
+// An existing file for reading, links followed; closed for a folder, a
+// device, a pipe or any failure. Never waits: a pipe without a writer is
+// refused at once.
+File OpenForReading(const std::string& path);
 // An existing file for reading, in `within` or a folder under it once links
 // are followed, each link checked where it leads; closed for a folder, a
 // device, a pipe, one elsewhere or any failure. Never waits: a pipe without
@@ -139,6 +145,7 @@ File OpenForOverwriting(const std::string& path);
 // replaced (a link there is itself replaced, never followed).
 bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
 void RemoveFileIn(const Folder& folder, const std::string& name);
+void RemoveFile(const std::string& path);
 std::uint32_t ProcessId();
 
 // std::fopen of the UTF-8 path in the mode of std::fopen; null, with errno
@@ -168,6 +175,10 @@ std::optional<std::string> Environment(const char* name);
 // The drive folder used when nothing names one: zeb/drive_c in the user's
 // data folder, ${XDG_DATA_HOME:-$HOME/.local/share} or %LOCALAPPDATA%.
 std::string DefaultDriveFolder();
+// The map history's folder when $ZEB_HISTORY names none: zeb-editor/history
+// in the user's state folder, ${XDG_STATE_HOME:-$HOME/.local/state}, or
+// zeb\history in %LOCALAPPDATA%.
+std::string DefaultHistoryFolder();
 // The user's home folder; empty when unknown.
 std::string HomeFolder();
 // The path with the home folder written as "~", where the system's shells

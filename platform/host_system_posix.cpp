@@ -169,12 +169,17 @@ void File::SetPermissions(unsigned permissions) {
   ::fchmod(Descriptor(handle_), static_cast<mode_t>(permissions));
 }
 
+// Why what was opened is no file to read: DOS opens files only, not a
+// folder, a device or a pipe of that name.
+int NoFileToRead(mode_t mode) {
+  return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+File OpenForReading(const std::string& path) {
+  return File(OpenWithoutWaiting(AT_FDCWD, path, O_RDONLY, NoFileToRead));
+}
+
 File OpenForReadingWithin(const std::string& path, const Folder& within) {
-  // DOS opens files only: a folder, a device or a pipe of that name is no
-  // file to read.
-  const auto refusal = [](mode_t mode) {
-    return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : EINVAL;
-  };
   // Each link at the end is read and where it leads checked again, so that
   // the file opened is the one in a folder found within.
   fs::path next(path);
@@ -187,7 +192,7 @@ File OpenForReadingWithin(const std::string& path, const Folder& within) {
     }
     const int fd_folder = Descriptor(folder.handle_);
     const std::string name = next.filename().string();
-    const int fd = OpenWithoutWaiting(fd_folder, name, O_RDONLY | O_NOFOLLOW, refusal);
+    const int fd = OpenWithoutWaiting(fd_folder, name, O_RDONLY | O_NOFOLLOW, NoFileToRead);
     if (fd >= 0 || errno != ELOOP) return File(fd);
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(fd_folder, name.c_str(), target.data(), target.size());
@@ -233,6 +238,10 @@ bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::stri
 
 void RemoveFileIn(const Folder& folder, const std::string& name) {
   ::unlinkat(Descriptor(folder.handle_), name.c_str(), 0);
+}
+
+void RemoveFile(const std::string& path) {
+  ::unlink(path.c_str());
 }
 
 std::uint32_t ProcessId() {
@@ -290,6 +299,11 @@ std::optional<std::string> Environment(const char* name) {
 std::string DefaultDriveFolder() {
   const std::string home = Environment("HOME").value_or(".");
   return Environment("XDG_DATA_HOME").value_or(home + "/.local/share") + "/zeb/drive_c";
+}
+
+std::string DefaultHistoryFolder() {
+  const std::string home = Environment("HOME").value_or(".");
+  return Environment("XDG_STATE_HOME").value_or(home + "/.local/state") + "/zeb-editor/history";
 }
 
 std::string HomeFolder() {

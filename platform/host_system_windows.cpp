@@ -221,6 +221,28 @@ bool File::Close() {
 
 void File::SetPermissions(unsigned /*permissions*/) {}
 
+namespace {
+
+// The file for reading, or INVALID_HANDLE_VALUE: not a folder (which does
+// not open without FILE_FLAG_BACKUP_SEMANTICS), nor a device or a pipe,
+// which DOS does not read as files.
+HANDLE OpenFileToRead(const std::wstring& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+}  // namespace
+
+File OpenForReading(const std::string& path) {
+  return File(Stored(OpenFileToRead(Wide(path))));
+}
+
 File OpenForReadingWithin(const std::string& path, const Folder& within) {
   const fs::path host = PathOf(path);
   const Folder folder = OpenFolder(Utf8Of(host.parent_path()));
@@ -229,17 +251,7 @@ File OpenForReadingWithin(const std::string& path, const Folder& within) {
     SetLastError(ERROR_ACCESS_DENIED);
     return File();
   }
-  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
-  const std::wstring in_folder = Wide(folder.path_) + L"\\" + host.filename().wstring();
-  const HANDLE handle = CreateFileW(in_folder.c_str(), GENERIC_READ, ShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  // DOS opens files only: a device or a pipe is no file to read.
-  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
-    CloseHandle(handle);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return File();
-  }
-  return File(Stored(handle));
+  return File(Stored(OpenFileToRead(Wide(folder.path_) + L"\\" + host.filename().wstring())));
 }
 
 File CreateNewIn(const Folder& folder, const std::string& name, unsigned /*permissions*/) {
@@ -266,6 +278,10 @@ bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::stri
 
 void RemoveFileIn(const Folder& folder, const std::string& name) {
   DeleteFileW((Wide(folder.path_) + L"\\" + Wide(name)).c_str());
+}
+
+void RemoveFile(const std::string& path) {
+  DeleteFileW(Wide(path).c_str());
 }
 
 std::uint32_t ProcessId() {
@@ -307,6 +323,12 @@ std::string DefaultDriveFolder() {
   const std::string data =
       Environment("LOCALAPPDATA").value_or(Environment("USERPROFILE").value_or("."));
   return data + "\\zeb\\drive_c";
+}
+
+std::string DefaultHistoryFolder() {
+  const std::string data =
+      Environment("LOCALAPPDATA").value_or(Environment("USERPROFILE").value_or("."));
+  return data + "\\zeb\\history";
 }
 
 std::string HomeFolder() {

@@ -18,6 +18,8 @@ constexpr int ExitScriptEnded = 3;
 constexpr int ExitDumpFailed = 4;
 // The window's display went away; the autosave was written.
 constexpr int ExitDisplayLost = 5;
+// --restore could not write the map, or could not keep the map it replaces.
+constexpr int ExitRestoreFailed = 1;
 // Ctrl-Break at a keyboard read or console write.
 constexpr int ExitBreak = 255;
 

@@ -1,13 +1,16 @@
 // zeb-editor's entry: the platform's start (the command line, the drive, the
-// host), then the file menu registered for Esc and the autosave for a close,
-// then the editor, which never returns. The web page is built from it too.
+// host), then the file menu registered for Esc, the autosave for a close and
+// the map history for Ctrl-Break, then the editor, which never returns. The
+// web page is built from it too.
 #include "editor/main_loop.h"
+#include "filemenu/editor_map.h"
 #include "filemenu/file_menu.h"
 #include "platform/host.h"
 
 int main(int argc, char** argv) {
   platform::StartPlatform(argc, argv);
   platform::SetCloseHandler(filemenu::AutosaveOnClose);
+  platform::SetBreakHandler(filemenu::KeepOnBreak);
   editor::SetFileMenu(filemenu::FileMenu);
   editor::RunEditor();
 }

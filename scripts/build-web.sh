@@ -24,6 +24,7 @@ if [ -f "$out/CMakeCache.txt" ] &&
 fi
 icons=${ZEB_ICONS:-}
 if [ -z "$icons" ]; then
+  bash "$top/scripts/install-deps.sh" build
   cmake -S "$top" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DZEB_TESTS=OFF \
     -DZEB_WINDOW_HOST=OFF -DZEB_MAN_PAGES=OFF > /dev/null
   cmake --build "$out/native" -j"$(nproc)" --target zeb-icons

@@ -2,15 +2,18 @@
 # Cross-builds zeb-editor.exe and zebmap.exe for 64-bit Windows with Debian's
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
-# the DLLs they import that Windows does not have, README.txt and the
-# libraries' licenses. Installs what it needs and builds the Windows
-# libraries when they are not cached (scripts/windows-deps.sh).
+# the DLLs they import that Windows does not have, README.txt, the editor's
+# licence LICENSE.txt and the libraries' licenses; and an installer of the
+# same files, BUILD_DIR/zeb-editor-setup.exe (NSIS). Installs what it needs
+# and builds the Windows libraries when they are not cached
+# (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
 #
 # BUILD_DIR is configured with the unit tests, so that `cmake --build
 # BUILD_DIR --target zeb_unit_tests` builds them for Wine.
-# Exit codes: 0 the zip is written, 1 a step failed (one line says which).
+# Exit codes: 0 the zip and the installer are written, 1 a step failed (one
+# line says which).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/windows}
@@ -115,6 +118,7 @@ add_dlls "$folder"
 check_imports "$folder"
 # README.txt with Windows' line ends whatever the checkout's are.
 sed 's/\r*$/\r/' "$top/packaging/windows/README.txt" > "$folder/README.txt"
+sed 's/\r*$/\r/' "$top/LICENSE" > "$folder/LICENSE.txt"
 # The licenses of what the programs hold or load; GoogleTest is only in the
 # unit tests.
 for license in "$prefix"/share/licenses/*/copyright; do
@@ -125,3 +129,13 @@ rm -f "$out/zeb-editor-windows.zip.part"
 (cd "$stage" && zip -q -r -X "$out/zeb-editor-windows.zip.part" "${folder##*/}")
 mv "$out/zeb-editor-windows.zip.part" "$out/zeb-editor-windows.zip"
 echo "built $out/zeb-editor-windows.zip"
+
+# The installer of the same files (packaging/windows/zeb-editor.nsi).
+rm -f "$out/zeb-editor-setup.exe.part"
+makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DOUTFILE="$out/zeb-editor-setup.exe.part" \
+  "$top/packaging/windows/zeb-editor.nsi" > "$out/installer.log" 2>&1 || {
+  tail -n 20 "$out/installer.log" >&2
+  fail "makensis failed; see $out/installer.log"
+}
+mv "$out/zeb-editor-setup.exe.part" "$out/zeb-editor-setup.exe"
+echo "built $out/zeb-editor-setup.exe"

@@ -23,13 +23,16 @@ test_packages=(
   # The install and the Debian package: validators, the completions' host,
   # the package tools and lintian.
   desktop-file-utils appstream man-db bash-completion dpkg-dev debhelper lintian
+  # The release and the fresh machine: the chroot, and the CI workflow's check.
+  debootstrap python3-yaml
 )
 # The Windows cross build (scripts/build-windows.sh): mingw-w64, Wine to run
 # the programs, the tools that unpack and build Debian's source packages of
-# the libraries, GoogleTest's source, zip and unzip.
+# the libraries, GoogleTest's source, zip and unzip, and NSIS for the
+# installer.
 windows_packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-  dpkg-dev bzip2 xz-utils ninja-build autoconf automake libtool googletest zip unzip
+  dpkg-dev bzip2 xz-utils ninja-build autoconf automake libtool googletest zip unzip nsis
 )
 case "${1:-}" in
   "") packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;

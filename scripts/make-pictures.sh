@@ -11,6 +11,8 @@
 # editor is built in BUILD_DIR (default build/release, the test command's
 # plain build). The test command fails while a committed picture differs.
 set -euo pipefail
+# The editor drawing the pictures never writes into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 what=${1:-all}

@@ -7,15 +7,19 @@
 # Windows build under Wine (tests/windows/run.sh), builds the headless-only
 # variant without SDL or X11 (tests/build/no_window.sh), the
 # README's start command (scripts/run.sh), and the fuzzers with clang, running
-# each for a bounded time (ZEB_FUZZ_SECONDS, default 20; fuzz/run.sh).
+# each for a bounded time (ZEB_FUZZ_SECONDS, default 20; fuzz/run.sh). Last,
+# the CI workflow's check, a release (scripts/release.sh) and the README's
+# commands on a fresh Debian made for the purpose (tests/fresh/run.sh).
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== formatting"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+bash scripts/check-format.sh
 
 # The presets ci and ci-asan: the release and sanitizer builds (build/release,
 # build/asan) with warnings as errors.
@@ -43,3 +47,10 @@ bash scripts/run.sh --version
 
 echo "== fuzzers: ${ZEB_FUZZ_SECONDS:-20} s each"
 bash fuzz/run.sh "${ZEB_FUZZ_SECONDS:-20}" build/fuzz
+
+echo "== the CI workflow, a release, and the README's commands on a fresh Debian"
+python3 tests/fresh/ci_workflow.py .
+# 77: the machine cannot make a chroot (not root, or chroot refused); said why.
+fresh_status=0
+ZEB_WEB_BUILD_DIR=$top/build/release/web bash tests/fresh/run.sh build/fresh || fresh_status=$?
+[ "$fresh_status" -eq 0 ] || [ "$fresh_status" -eq 77 ] || exit "$fresh_status"

@@ -69,7 +69,17 @@ bool TakeDumpText(std::string_view value, Options& options, std::string&) {
   return true;
 }
 
-constexpr std::array<OptionInfo, 10> OptionTable = {{
+bool TakeRestore(std::string_view value, Options& options, std::string& error) {
+  std::size_t number = 0;
+  if (!hostio::ParseWholeNumber(value, number) || number == 0) {
+    error = "--restore needs the number of an entry of --history, not '" + std::string(value) + "'";
+    return false;
+  }
+  options.restore = number;
+  return true;
+}
+
+constexpr std::array<OptionInfo, 12> OptionTable = {{
     {"--drive-c", "", TakeDriveC, nullptr},
     {"--scale", "", TakeScale, nullptr},
     {"--seed", "", TakeSeed, nullptr},
@@ -80,6 +90,8 @@ constexpr std::array<OptionInfo, 10> OptionTable = {{
     {"--headless", "", nullptr, &Options::headless},
     {"--help", "-h", nullptr, &Options::help},
     {"--version", "", nullptr, &Options::version},
+    {"--history", "", nullptr, &Options::history},
+    {"--restore", "", TakeRestore, nullptr},
 }};
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -118,6 +130,17 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     }
     const std::string_view value = inline_value ? *inline_value : argv[++i];
     if (!info->take_value(value, options, error)) return std::nullopt;
+    // --restore N NAME: the name is the word after the number.
+    if (arg == "--restore" && i + 1 < argc && !std::string_view(argv[i + 1]).starts_with('-'))
+      options.restore_name = argv[++i];
+  }
+  const bool editor_options = options.scale || options.fullscreen || options.seed ||
+                              options.headless || !options.dump_screen.empty() ||
+                              !options.dump_text.empty();
+  if ((options.history || options.restore) &&
+      (editor_options || (options.history && options.restore))) {
+    error = "--history and --restore N [NAME] take no other option but --drive-c";
+    return std::nullopt;
   }
   if (options.keys_file && !options.headless) {
     error = "--keys works only with --headless";
@@ -143,6 +166,9 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          "  --keys FILE         the key script of --headless ('-' for standard input)\n"
          "  --dump-screen FILE  write the graphics screen at the end (.pgm or .png)\n"
          "  --dump-text FILE    write the text screen at the end as UTF-8 lines\n"
+         "  --history           list the map history, newest first, and exit\n"
+         "  --restore N [NAME]  write entry N of the map history into the maps folder as\n"
+         "                      NAME.map (default: the name it had), and exit\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n" +
@@ -150,7 +176,10 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          "\n"
          "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line,\n"
          "key script or drive folder, or the drive in use, 3 the key script ran out,\n"
-         "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n";
+         "4 a dump could not be written, 5 the display was lost, 255 Ctrl-Break.\n"
+         "--history and --restore: 0 done, 1 the map could not be written or the map it\n"
+         "replaces could not be kept, 2 bad command line, no such entry or name, the\n"
+         "history off, or the drive in use.\n";
 }
 
 }  // namespace startup

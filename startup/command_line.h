@@ -3,10 +3,12 @@
 //   zeb-editor [--drive-c DIR] [--scale N] [--fullscreen] [--seed N]
 //              [--headless --keys FILE] [--dump-screen FILE] [--dump-text FILE]
 //              [--help] [--version]
+//   zeb-editor [--drive-c DIR] --history | --restore N [NAME]
 //
 // Each option also takes the form --option=VALUE.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,9 @@ struct Options {
   std::string dump_text;
   bool help = false;
   bool version = false;
+  bool history = false;                     // list the map history
+  std::optional<std::size_t> restore;       // the entry to write back, from 1
+  std::optional<std::string> restore_name;  // the name to write it under
 };
 
 // The options, or none with `error` set to a one-line reason.

@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "filemenu/file_menu.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -23,10 +24,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view MapPattern = "*.map";
 constexpr std::string_view MapExtension = "map";
 constexpr std::size_t LongestBaseName = 8;
-// The codes the save dialogue takes into a name (S in the file menu): "0"
-// to "z"; it passes over every other key.
-constexpr unsigned char FirstSaveNameCode = 48;
-constexpr unsigned char LastSaveNameCode = 122;
 // The file in the drive folder through which the upload check reads.
 constexpr std::string_view UploadCheckFile = "c:\\zebupld.$$$";
 
@@ -51,7 +48,7 @@ UploadTarget Refused(std::string refusal) {
 
 bool SaveNameCode(char c) {
   const auto code = static_cast<unsigned char>(c);
-  return code >= FirstSaveNameCode && code <= LastSaveNameCode;
+  return code >= filemenu::FirstNameCode && code <= filemenu::LastNameCode;
 }
 
 // Why the save dialogue could not have written this base name (code page

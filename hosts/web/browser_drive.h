@@ -15,6 +15,10 @@ namespace hosts {
 
 // The host folder of drive C in the page's file system.
 inline constexpr char BrowserDriveFolder[] = "/drive_c";
+// The map history (history/history.h) of the page: in the browser's storage
+// with the drive, whichever drive C is in use, and in a folder DOS cannot
+// name, so that neither the load list nor the game ever sees it.
+inline constexpr char BrowserHistoryFolder[] = "/drive_c/.history";
 
 // A text that changes whenever a file or folder under `folder` is added,
 // removed, renamed or rewritten: the browser host stores the drive in the

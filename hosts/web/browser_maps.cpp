@@ -1,20 +1,24 @@
 // What the page asks about maps, answered by the editor's own map files and
 // state: the upload check with the map reader, whether leaving would write
-// another autosave, and the keys of a tap on the canvas. Built into the
+// another autosave, the keys of a tap on the canvas, and the map history's
+// entries and their restoring. Built into the
 // page's module beside main, not into the host's library, as it sees the
 // editor and its map files.
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/main_loop.h"
 #include "editor/palette.h"
+#include "editor/screen_layout.h"
 #include "filemenu/file_menu.h"
+#include "history/history.h"
+#include "history/restoring.h"
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_taps.h"
 #include "mapformat/map_file.h"
@@ -24,20 +28,15 @@ namespace {
 
 std::vector<std::uint8_t> upload_bytes;
 
-// The palette strip's last row: its icons end there (editor/palette.h).
-constexpr int PaletteStripBottom = 441;
-// The rows of the prompt line's text: the F dialogue, the file menu, the
-// name of a save and the load list (which keeps the menu's line) write there.
-constexpr int PromptLineRows = 10;
-
 // The editor stands in its main loop's key wait, where the arrows move the
 // cursor and Space places: its screen is the graphics one and the prompt
-// line is empty. (After a failed save the line keeps its message until the
-// next menu, and taps wait for that.)
+// line is empty (the F dialogue, the file menu, the name of a save and the
+// load list, which keeps the menu's line, write there). After a failed save
+// the line keeps its message until the next menu, and taps wait for that.
 bool AtMainKeyWait() {
   if (!platform::GraphicsActive()) return false;
   const std::uint8_t* frame = platform::FrameBuffer();
-  for (int y = editor::PromptLineY; y < editor::PromptLineY + PromptLineRows; ++y)
+  for (int y = editor::PromptLineY; y <= editor::PromptLineBottom; ++y)
     for (int x = 0; x < platform::ScreenWidth; ++x)
       if (frame[y * platform::ScreenWidth + x] != 0) return false;
   return true;
@@ -96,10 +95,41 @@ EMSCRIPTEN_KEEPALIVE const char* zeb_tap_keys(int x, int y) {
   if (!AtMainKeyWait()) return lines.c_str();
   const hosts::TapLayout layout{editor::CellSize,       editor::MapColumns,
                                 editor::MapRows,        editor::PaletteIconLeft,
-                                editor::PaletteNumberY, PaletteStripBottom};
+                                editor::PaletteNumberY, editor::PaletteIconBottom};
   for (const auto& key : hosts::KeysForTap(layout, editor::CursorX, editor::CursorY, x, y))
     lines.append(key.code).append("\t").append(key.key).append("\n");
   return lines.c_str();
+}
+
+// The map history's entries, newest first: one "time<TAB>reason<TAB>name<TAB>
+// path" a line, the local time, the DOS name ("-" for none) and the entry's
+// file. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zeb_history_entries() {
+  static std::string lines;
+  lines.clear();
+  for (const history::Entry& entry : history::List(history::InUse().folder))
+    lines.append(history::LocalTimeText(entry))
+        .append("\t")
+        .append(entry.reason)
+        .append("\t")
+        .append(entry.name.empty() ? "-" : entry.name + ".map")
+        .append("\t")
+        .append(entry.path)
+        .append("\n");
+  return lines.c_str();
+}
+
+// Writes the entry of this file into the maps folder as NAME.map, or under
+// its own name for an empty `name`, as --restore does: 0 when restored, 2
+// for no such entry or a name that is none (the page asks for one), 1 when
+// it could not be written; the reason goes to the page's error lines.
+EMSCRIPTEN_KEEPALIVE int zeb_restore_history(const char* path, const char* name) {
+  const std::vector<history::Entry> entries = history::List(history::InUse().folder);
+  std::size_t number = 0;
+  while (number < entries.size() && entries[number].path != path) ++number;
+  const std::string given = name;
+  return history::RestoreEntry(number + 1,
+                               given.empty() ? std::nullopt : std::optional<std::string>(given));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "history/history.h"
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_host.h"
 #include "platform/console.h"
@@ -14,7 +15,8 @@
 
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
 // drive is the page's own, kept in the browser's storage, or the player's
-// folder when the page has one to use.
+// folder when the page has one to use; the map history is always in the
+// browser's storage.
 namespace hosts {
 namespace {
 
@@ -23,7 +25,8 @@ std::unique_ptr<platform::Host> host;
 // Only the seed means something in a web page.
 bool OnlySeed(const startup::Options& o) {
   return o.drive_c.empty() && o.scale == 0 && !o.fullscreen && !o.headless && !o.keys_file &&
-         o.dump_screen.empty() && o.dump_text.empty() && !o.help && !o.version;
+         o.dump_screen.empty() && o.dump_text.empty() && !o.help && !o.version && !o.history &&
+         !o.restore;
 }
 
 }  // namespace
@@ -40,6 +43,7 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   const bool drive_kept = hosts::MountBrowserDrive();
   hosts::MountFolderDrive();
   CreateMapsFolder();
+  history::Use({hosts::BrowserHistoryFolder, history::DefaultKeep});
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
   hosts::host = hosts::MakeBrowserHost(drive_kept);

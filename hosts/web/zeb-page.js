@@ -29,9 +29,20 @@
   // longest the page says, a long file's name and why it was refused), at
   // least two lines, and takes at most this many lines of the room the
   // canvas leaves.
-  const MessageChars = 480;
+  const MessageChars = 440;
+  // The lines of the note of the editor's end, below a message.
+  const EndedLines = 2;
+  // The messages' font size above the canvas and at its left (CSS pixels),
+  // as zeb-page.css has them, and their line height.
+  const MessageFontAbove = 14;
+  const MessageFontBeside = 12;
+  const LineSpacing = 1.4;
   const LeastMessageLines = 2;
   const MostMessageLines = 12;
+  // The messages' box at the canvas's left is at least this wide (CSS
+  // pixels); its padding, left and right.
+  const LeastSideWidth = 200;
+  const MessagesPadding = 24;
   const SampleText = "the save dialogue takes no \" \" in a name: typed there, this makes";
   // What the player chose for the on-screen keys: "shown" or "hidden".
   const KeysKey = "zeb-editor-keys";
@@ -56,6 +67,7 @@
   const keptNote = document.getElementById("kept-note");
   const downloadButton = document.getElementById("download");
   const downloadAllButton = document.getElementById("download-all");
+  const restoreButton = document.getElementById("restore");
   const keysToggle = document.getElementById("keys-toggle");
   const keysPanel = document.getElementById("keys");
   const typing = document.getElementById("typing");
@@ -69,6 +81,16 @@
   const folderOpenButton = document.getElementById("folder-open");
   const folderAgainButton = document.getElementById("folder-again");
   const folderLeaveButton = document.getElementById("folder-leave");
+
+  // The module's code, fetched and compiled from the page's start (the
+  // page's head begins it) while its scripts load and it waits for the
+  // drive's lock; every run of the editor (Start again too) makes its
+  // instance of it. Where the server does not say application/wasm, the
+  // bytes are compiled once they are in.
+  const ModuleCode = "zeb-editor.wasm";
+  const compiledCode = (window.zebModuleCode || Promise.reject(new Error("not begun")))
+    .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
@@ -102,14 +124,16 @@
     }
   }
 
-  // The canvas as large as the room below the controls and the messages'
-  // box (and beside or above the on-screen keys) allows: a whole number of
-  // device pixels per screen pixel where that is at least 2, so that every
-  // screen pixel is a sharp square, else the largest size that fits (in full
+  // The canvas as large as the room below the controls (and beside or above
+  // the on-screen keys) allows, with the messages' box above it or, where
+  // that gives a larger canvas, at its left: a whole number of device
+  // pixels per screen pixel where that is at least 2, so that every screen
+  // pixel is a sharp square, else the largest size that fits (in full
   // screen: the screen). Sized for the editor's 640 x 480 screen, which the
-  // exit screen's 640 x 400 keeps, so that the canvas never moves. The room
-  // the canvas leaves below the controls goes to the messages' box, so that
-  // long messages are read whole.
+  // exit screen's 640 x 400 keeps, so that the canvas never moves; the
+  // messages' box has room for a message of MessageChars characters and the
+  // hint and the note, and takes the room the canvas leaves, so that
+  // messages are read whole and nothing of the page scrolls.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
@@ -121,39 +145,72 @@
     const controls = full ? 0 : header.getBoundingClientRect().height;
     keysPanel.style.top = side ? `${controls}px` : "";
     const keysBox = keysShown ? keysPanel.getBoundingClientRect() : { width: 0, height: 0 };
-    const line = parseFloat(getComputedStyle(status).lineHeight) || 20;
-    const notes = [hint, keptNote].reduce((sum, note) => sum + note.scrollHeight, 0);
-    const reserved = full ? 0 : Math.ceil(Math.max(messageLines() * line, notes));
     const areaW = Math.max(0, viewW - (side ? keysBox.width : 0));
-    const below = keysShown && !side ? keysBox.height : 0;
-    const areaH = Math.max(0, viewH - controls - reserved - below);
-    const deviceW = Math.floor(areaW * ratio);
-    const deviceH = Math.floor(areaH * ratio);
-    const whole = editor && editor.calledRun
-      ? editor._zeb_picture_scale(deviceW, deviceH, ScreenWidth, ScreenHeight)
-      : Math.floor(Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight));
-    // Device pixels per screen pixel.
-    const scale = whole >= 2 ? whole : Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight);
+    const areaH = Math.max(0, viewH - controls - (keysShown && !side ? keysBox.height : 0));
+    // Device pixels per screen pixel in a room of CSS pixels.
+    const scaleIn = (w, h) => {
+      const deviceW = Math.floor(Math.max(0, w) * ratio);
+      const deviceH = Math.floor(Math.max(0, h) * ratio);
+      const fit = Math.min(deviceW / ScreenWidth, deviceH / ScreenHeight);
+      const whole = editor && editor.calledRun
+        ? editor._zeb_picture_scale(deviceW, deviceH, ScreenWidth, ScreenHeight) : Math.floor(fit);
+      return whole >= 2 ? whole : fit;
+    };
+    let scale;
+    let left = 0;  // the messages' box's width at the canvas's left; 0: above it
+    if (full) {
+      scale = scaleIn(areaW, areaH);
+    } else {
+      const above = Math.ceil(messagesHeight(areaW, MessageFontAbove));
+      scale = scaleIn(areaW, areaH - above);
+      // As large as the height allows, the width no limit.
+      const byHeight = scaleIn(ScreenWidth * 100, areaH);
+      const sideWidth = Math.max(LeastSideWidth, areaW - (ScreenWidth * byHeight) / ratio);
+      const sideScale = scaleIn(areaW - sideWidth, areaH);
+      if (sideScale > scale && messagesHeight(sideWidth, MessageFontBeside) <= areaH) {
+        scale = sideScale;
+        left = areaW - (Math.floor(ScreenWidth * scale) / ratio);
+      }
+    }
     const width = Math.floor(ScreenWidth * scale) / ratio;
     const height = Math.floor(ScreenHeight * scale) / ratio;
     canvas.style.width = `${width}px`;
     canvas.style.height = `${Math.floor(canvas.height * scale) / ratio}px`;
+    document.body.toggleAttribute("data-messages-side", left > 0);
     stage.style.marginRight = side ? `${keysBox.width}px` : "";
-    messages.style.marginRight = stage.style.marginRight;
-    stage.style.height = full ? "" : `${height}px`;
-    messages.style.height = full ? ""
-      : `${Math.min(reserved + Math.max(0, areaH - height), MostMessageLines * line)}px`;
+    stage.style.marginLeft = left > 0 ? `${left}px` : "";
+    stage.style.height = full ? "" : `${left > 0 ? areaH : height}px`;
+    messages.style.marginRight = left > 0 ? "" : stage.style.marginRight;
+    messages.style.top = left > 0 ? `${controls}px` : "";
+    messages.style.width = left > 0 ? `${left}px` : "";
+    const line = MessageFontAbove * LineSpacing;
+    messages.style.height = full ? "" : `${left > 0 ? areaH
+      : Math.max(messagesHeight(areaW, MessageFontAbove),
+        Math.min(areaH - height, MostMessageLines * line))}px`;
   }
 
-  // The lines a message of MessageChars characters wraps into in the
-  // messages' box, one more for the words that do not fill a line.
+  // The height the messages' box needs at this width and font size: a
+  // message of MessageChars characters (at least LeastMessageLines lines)
+  // and the note of the editor's end, or the hint and the note on the maps
+  // kept, whichever is higher. A text takes the lines that its width fills,
+  // and one more for the words that do not fill a line.
   let measure = null;
-  function messageLines() {
+  function messagesHeight(boxWidth, size) {
     measure = measure || document.createElement("canvas").getContext("2d");
-    measure.font = getComputedStyle(status).font;
-    const perChar = measure.measureText(SampleText).width / SampleText.length;
-    const width = Math.max(1, status.clientWidth || messages.clientWidth - 24);
-    return Math.max(LeastMessageLines, Math.ceil((MessageChars * perChar) / width) + 1);
+    const width = Math.max(1, boxWidth - MessagesPadding);
+    const font = getComputedStyle(status).fontFamily;
+    const linesOf = (text, textSize) => {
+      measure.font = `${textSize}px ${font}`;
+      return Math.ceil(measure.measureText(text).width / width) + 1;
+    };
+    const sample = SampleText.repeat(Math.ceil(MessageChars / SampleText.length))
+      .slice(0, MessageChars);
+    const message = (Math.max(LeastMessageLines, linesOf(sample, size)) + EndedLines)
+      * size * LineSpacing;
+    const noteSize = size - 2;
+    const notes = (linesOf(hint.innerText, size) * size + linesOf(keptNote.innerText, noteSize)
+      * noteSize) * LineSpacing;
+    return Math.max(message, notes);
   }
 
   function setCanvasSize(width, height) {
@@ -226,18 +283,65 @@
     messages.classList.toggle("told", status.textContent !== "" || !endedNote.hidden);
   }
 
-  // The map files as the load list shows them. Only between two keys: the
-  // editor may be in the middle of a save otherwise.
+  // The map files as the load list shows them, then under "History" the map
+  // history's entries, newest first (hosts/web/browser_maps.cpp): every map
+  // the editor let go, kept in this browser's storage. Only between two
+  // keys: the editor may be in the middle of a save otherwise.
   function refreshMapList() {
     if (!running() || editor.zebWaitingForKey === false) return;
-    const lines = editor.UTF8ToString(editor._zeb_map_files()).split("\n").filter((l) => l);
+    const linesOf = (text) => editor.UTF8ToString(text).split("\n").filter((l) => l);
+    const lines = linesOf(editor._zeb_map_files());
+    const entries = linesOf(editor._zeb_history_entries());
     const chosen = mapList.value;
+    const history = document.createElement("optgroup");
+    history.label = "History";
+    history.replaceChildren(...entries.map((line) => {
+      const [time, reason, name, path] = line.split("\t");
+      const option = new Option(`${time} ${reason} ${name}`, path, false, path === chosen);
+      option.dataset.name = name;
+      return option;
+    }));
     mapList.replaceChildren(...lines.map((line) => {
       const [name, path] = line.split("\t");
       return new Option(name, path, false, path === chosen);
-    }));
-    downloadButton.disabled = lines.length === 0;
+    }), ...(entries.length > 0 ? [history] : []));
+    downloadButton.disabled = lines.length === 0 && entries.length === 0;
     downloadAllButton.disabled = lines.length === 0;
+    chooseMap();
+  }
+
+  // The chosen entry of the list, and whether it is one of the history's.
+  function chosenMap() {
+    const option = mapList.selectedOptions[0];
+    return option ? { option, inHistory: option.parentElement !== mapList } : null;
+  }
+
+  function chooseMap() {
+    const chosen = chosenMap();
+    restoreButton.disabled = !chosen || !chosen.inHistory;
+  }
+
+  // The chosen entry of the history back into the maps folder, under its
+  // own name or one the player gives when it has none; a map of that name
+  // with other content goes into the history first. Only between two keys.
+  function restoreFromHistory() {
+    const chosen = chosenMap();
+    if (!chosen || !chosen.inHistory || !running() || editor.zebWaitingForKey === false) return;
+    const option = chosen.option;
+    let name = "";
+    let code = option.dataset.name === "-" ? 2
+      : callWithStrings(editor._zeb_restore_history, [option.value, name]);
+    if (code === 2) {
+      name = window.prompt("Restore this map as (1 to 8 letters or digits):", "") || "";
+      if (name === "") return;
+      code = callWithStrings(editor._zeb_restore_history, [option.value, name]);
+    }
+    if (code !== 0) return;
+    say(`${name === "" ? option.dataset.name : `${name}.map`} is back in the maps folder.`);
+    editor.zebSyncDrive();
+    if (usingFolder) folder.sync();
+    refreshMapList();
+    canvas.focus();
   }
 
   function driveStored(reading, ok, message) {
@@ -246,13 +350,16 @@
     refreshMapList();
   }
 
+  // The chosen map, or the chosen entry of the history under its file name.
   function download() {
-    const option = mapList.selectedOptions[0];
-    if (!option || editor === null) return;
+    const chosen = chosenMap();
+    if (!chosen || editor === null) return;
+    const option = chosen.option;
     const bytes = editor.FS.readFile(option.value);
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    link.download = option.text;
+    link.download = chosen.inHistory ? option.value.slice(option.value.lastIndexOf("/") + 1)
+      : option.text;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
     canvas.focus();
@@ -262,7 +369,8 @@
   // archive, stored byte for byte.
   function downloadAll() {
     if (editor === null || !editor.FS) return;
-    const files = [...mapList.options].map((option) => ({ name: option.text,
+    const files = [...mapList.querySelectorAll(":scope > option")].map((option) => ({
+      name: option.text,
       bytes: editor.FS.readFile(option.value),
       date: new Date(editor.FS.stat(option.value).mtime) }));
     const link = document.createElement("a");
@@ -527,6 +635,12 @@
           if (usingFolder) folder.startSync();
         },
       },
+      instantiateWasm: (imports, receive) => {
+        compiledCode.then((code) => WebAssembly.instantiate(code, imports))
+          .then((instance) => receive(instance))
+          .catch((error) => finish(`The editor could not start (${error.message || error}).`));
+        return {};
+      },
       printErr: (line) => say(line, true, true),
       onExit: (code) => finish(code === 0 ? "The editor has ended."
         : `The editor has ended (exit code ${code}).`),
@@ -656,6 +770,8 @@
   canvas.addEventListener("pointerdown", () => canvas.focus());
   downloadButton.addEventListener("click", download);
   downloadAllButton.addEventListener("click", downloadAll);
+  restoreButton.addEventListener("click", restoreFromHistory);
+  mapList.addEventListener("change", chooseMap);
   canvas.addEventListener("pointerup", onTap);
   keysPanel.addEventListener("pointerdown", pressScreenKey);
   keysPanel.addEventListener("click", clickScreenKey);

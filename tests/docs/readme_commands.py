@@ -38,7 +38,8 @@ HEAVY = {
     "bash scripts/build-deb.sh": [("tests/packaging/deb.sh", "scripts/build-deb.sh")],
     # Installing needs root on the machine itself: deb.sh unpacks the package
     # with dpkg -x and runs its programs from there.
-    "sudo apt install ./build/deb/": [("tests/packaging/deb.sh", 'dpkg -x "$deb"')],
+    "sudo apt install ./build/deb/": [("tests/packaging/deb.sh", 'dpkg -x "$deb"'),
+                                      ("tests/fresh/run.sh", "apt install -y ./build/deb/*.deb")],
     "bash scripts/build-web.sh": [("tests/e2e/web_page.sh", "scripts/build-web.sh")],
     "python3 -m http.server": [("tests/e2e/web_page.sh", "python3 -m http.server")],
     # The Windows build under Wine.
@@ -62,6 +63,8 @@ HEAVY = {
                                 'tiled --export-map "$back"')],
     "ctest --test-dir build/release": [("scripts/test.sh", 'ctest --preset "$preset"')],
     "bash fuzz/run.sh": [("scripts/test.sh", "bash fuzz/run.sh")],
+    "bash scripts/release.sh": [("scripts/test.sh", "bash tests/fresh/run.sh"),
+                                ("tests/fresh/run.sh", "scripts/release.sh")],
 }
 # Measurements: the test command asserts no times.
 BY_HAND = ("bash bench/run.sh", "bash bench/zebmap_bench.sh", "bash bench/window_idle.sh",

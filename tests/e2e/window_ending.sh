@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ways a run in a window ends: the window's close button, SIGTERM and
 # SIGHUP write the autosave and end with exit code 0 without the exit screen;
-# Ctrl+Pause and SIGINT are Ctrl-Break: "^C", exit code 255, nothing saved.
+# Ctrl+Pause and SIGINT are Ctrl-Break: "^C", exit code 255, nothing saved
+# in the maps folder, the map kept in the map history.
 set -euo pipefail
 editor=$1
 src=$2
@@ -11,6 +12,7 @@ source "$src/tests/e2e/lib/window.bash"
 trap window_cleanup EXIT
 
 start_xvfb 1280x1024
+export ZEB_HISTORY="$work/history"
 autosave="$work/c/zeb/zeb/eigene/auto.map"
 farewell="Danke"
 
@@ -43,6 +45,7 @@ expect_autosave_ending() {  # NAME
   case "$out" in *"$farewell"*) fail "$1: the exit screen was shown" ;; esac
   cmp -s "$autosave" "$expected_map" || fail "$1: auto.map does not hold the map"
   cmp -s "$kept" "$last_run" || fail "$1: autoalt.map does not hold the last run's autosave"
+  [ -z "$(find "$ZEB_HISTORY" -name '*.map' 2> /dev/null)" ] || fail "$1: the history kept a map"
 }
 
 expect_break_ending() {  # NAME
@@ -51,6 +54,11 @@ expect_break_ending() {  # NAME
   [ "$out" = "^C" ] || fail "$1: standard output is \"$out\", expected \"^C\""
   cmp -s "$autosave" "$last_run" || fail "$1: auto.map changed"
   [ ! -e "$kept" ] || fail "$1: something was saved"
+  local entry
+  entry=$(find "$ZEB_HISTORY" -name '*_break_.map')
+  [ "$(grep -c . <<< "$entry")" -eq 1 ] || fail "$1: the history holds ${entry:-nothing}"
+  cmp -s "$entry" "$expected_map" || fail "$1: the history's entry is not the map"
+  rm -rf "$ZEB_HISTORY"
 }
 
 place_a_field

@@ -7,7 +7,8 @@
 # its desktop entry and metainfo validate, its man pages render without
 # warnings and cover the README, its icons are the editor's drawing and its
 # completions complete. The package's build dependencies name every package
-# that the normal build needs (scripts/install-deps.sh build).
+# that the normal build needs (scripts/install-deps.sh build), and dpkg's
+# tools build it without a warning.
 #   bash tests/packaging/deb.sh [OUT_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,6 +38,11 @@ started=$SECONDS
 bash "$top/scripts/build-deb.sh" "$out"
 out=$(cd "$out" && pwd)
 echo "deb: built in $((SECONDS - started)) s"
+# The package tools warn of nothing: not of the options the script gives
+# them (DEB_BUILD_OPTIONS), nor of unmet build dependencies.
+if grep -E '^dpkg-[a-z]+: warning' "$out/build.log"; then
+  fail "dpkg's tools warn while building the package (in $out/build.log)"
+fi
 
 version=$(head -n 1 "$top/VERSION")
 debs=("$out"/*.deb)

@@ -60,13 +60,15 @@ check_desktop_files() {
   local out
   out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
   [ -z "$out" ] || fail "desktop-file-validate remarks: $out"
-  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+  # Its findings as YAML, the same in every locale: a remark of any
+  # severity is an entry under Issues.
+  out=$(appstreamcli validate --pedantic --no-net --format=yaml "$metainfo" 2>&1) ||
     fail "appstreamcli validate: $out"
-  [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate remarks: $out"
+  ! grep -q '^- tag:' <<< "$out" || fail "appstreamcli validate remarks: $out"
   # The whole tree: the launchable is a desktop entry that is installed.
-  out=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) ||
+  out=$(appstreamcli validate-tree --pedantic --no-net --format=yaml "$root" 2>&1) ||
     fail "appstreamcli validate-tree: $out"
-  [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate-tree remarks: $out"
+  ! grep -q '^- tag:' <<< "$out" || fail "appstreamcli validate-tree remarks: $out"
 
   python3 - "$desktop" "$metainfo" "$root$prefix" "$(head -n 1 "$top/VERSION")" <<'EOF' ||
 import configparser, os, sys, xml.etree.ElementTree as ET

@@ -50,13 +50,38 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                                      {"--keys", "k.txt"},
                                                      {"--headless=yes"},
                                                      {"--drive-c="},
-                                                     {"positional"}};
+                                                     {"positional"},
+                                                     {"--restore"},
+                                                     {"--restore", "0"},
+                                                     {"--restore", "x"},
+                                                     {"--restore", "1", "a", "b"},
+                                                     {"--history", "--restore", "1"},
+                                                     {"--history", "--headless"},
+                                                     {"--restore", "1", "--seed", "3"},
+                                                     {"--history", "name"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, TakesHistoryAndRestoreWithADriveOnly) {
+  std::string error;
+  auto o = Parse({"--drive-c", "/tmp/c", "--history"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->history);
+  EXPECT_FALSE(o->restore);
+  o = Parse({"--restore", "12", "--drive-c", "/tmp/c"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->restore, 12u);
+  EXPECT_FALSE(o->restore_name);
+  EXPECT_EQ(o->drive_c, "/tmp/c");
+  o = Parse({"--restore=3", "lev1"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->restore, 3u);
+  EXPECT_EQ(o->restore_name, "lev1");
 }
 
 TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {

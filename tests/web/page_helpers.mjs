@@ -157,7 +157,9 @@ export async function type(page, script) {
 }
 
 export async function mapNames(page) {
-  return page.evaluate(() => [...document.getElementById("map-list").options].map((o) => o.text));
+  // The maps folder's: the list's own options, not the history's group.
+  return page.evaluate(() => [...document.querySelectorAll("#map-list > option")]
+    .map((o) => o.text));
 }
 
 export async function download(page, name) {
@@ -232,7 +234,8 @@ export async function setVisibility(page, state) {
 // Counts the page's dialogs by type and answers them: "leave this page?"
 // with yes, confirm questions with the answers queued.
 export function watchDialogs(page) {
-  const watch = { beforeunload: 0, confirm: 0, other: 0, messages: [], answers: [] };
+  const watch = { beforeunload: 0, confirm: 0, prompt: 0, other: 0, messages: [], answers: [],
+    typed: [] };
   page.on("dialog", async (dialog) => {
     watch.messages.push(dialog.message());
     if (dialog.type() === "beforeunload") {
@@ -242,6 +245,12 @@ export function watchDialogs(page) {
       watch.confirm += 1;
       if (watch.answers.shift()) await dialog.accept();
       else await dialog.dismiss();
+    } else if (dialog.type() === "prompt") {
+      // Each prompt takes the next of `typed`; none left dismisses it.
+      watch.prompt += 1;
+      const typed = watch.typed.shift();
+      if (typed === undefined) await dialog.dismiss();
+      else await dialog.accept(typed);
     } else {
       watch.other += 1;
       await dialog.dismiss();

@@ -3,7 +3,7 @@
 // first level made by taps and on-screen keys alone, names typed on the
 // device's keyboard, must show the screens and write the files the headless
 // editor does for the keys a PC keyboard gives for them; a held arrow
-// repeats.
+// repeats; the keys' toggle is remembered.
 //
 //   node touch_test.mjs URL EDITOR WORK
 // URL: the served zeb-editor.html; EDITOR: the native zeb-editor; WORK: an
@@ -170,6 +170,16 @@ try {
     await waitForKeys(page, held);
     await expectSameScreen(page, headless("<Right>".repeat(held), driveCopy(null)).pixels,
       "a held arrow moved the cursor");
+    // The toggle hides the keys, which the page remembers, and shows them.
+    const shown = async () => page.evaluate(() => document.body.dataset.keys);
+    await page.getByRole("button", { name: "On-screen keys" }).tap();
+    check(await shown() === "hidden", "the toggle hides the on-screen keys");
+    await page.reload();
+    await waitForEditor(page, "waiting");
+    check(await shown() === "hidden", "hidden on-screen keys stay hidden after a reload");
+    await page.getByRole("button", { name: "On-screen keys" }).tap();
+    check(await shown() === "shown" && await page.locator("#keys").isVisible(),
+      "the toggle shows the on-screen keys again");
     await hand.context.close();
   }
   check(errors.length === 0, `page errors: ${errors.join("; ")}`);

@@ -599,7 +599,7 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
       [1280, 800, 1, false, 0],
       [700, 500, 1, false, 0],
       [390, 844, 3, true, 0],
-      [844, 390, 3, true, 0],
+      [844, 390, 3, true, 2],
       [820, 1180, 2, true, 2],
     ];
     const longName = `${"a-file-name-far-too-long-for-the-drive-".repeat(8)}of-the-editor.txt`;
@@ -633,7 +633,8 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
       check((first.keys !== null) === touch, `${where0}: on-screen keys shown: ${first.keys}`);
       const perPixel = (first.box.width * ratio) / Width;
       if (whole > 0) {
-        check(Math.abs(perPixel - whole) < 1e-6, `${where0}: ${perPixel} device pixels a pixel`);
+        // (Layout rounds CSS pixels to 1/64.)
+        check(Math.abs(perPixel - whole) < 0.01, `${where0}: ${perPixel} device pixels a pixel`);
       } else {
         check(perPixel < 2, `${where0}: ${perPixel} device pixels a pixel, fewer than 2`);
         const v = first.viewport;
@@ -793,6 +794,44 @@ print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.in
       `the new build's style is used at the visit after: ${await hintColour(page)}`);
     await offline("<Down>F7<Enter><Space>", "the new build with no network, keys placed a picture");
     check(await hintColour(page) === "rgb(1, 2, 3)", "with no network, the new build's style");
+    await context.close();
+  }
+
+  // The map history in the browser's storage: a map N lets go is listed
+  // (time, reason, name) after a reload, downloads byte for byte and comes
+  // back into the maps folder with Restore, under a name the player gives
+  // when it had none; the load list never shows the history itself.
+  {
+    const context = await newProfile();
+    const { page, dialogs } = await openEditor(context);
+    const lost = Buffer.from(`4 ${"0 ".repeat(1919)}`);
+    await type(page, "F4<Enter><Space><Esc>n");
+    await reload(page);
+    const entries = await page.evaluate(() =>
+      [...document.querySelectorAll("#map-list optgroup[label=History] option")]
+        .map((o) => o.text));
+    check(entries.length === 1 && /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d new -$/.test(entries[0]),
+      `the history after a reload: ${entries}`);
+    check((await mapNames(page)).join() === "auto.map", `the maps beside it: ${await mapNames(page)}`);
+    check(await page.isDisabled("#restore"), "Restore with a map of the maps folder chosen");
+    await page.selectOption("#map-list", { label: entries[0] });
+    const [file] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    check(/^\d{8}-\d{6}\.\d{3}_new_\.map$/.test(file.suggestedFilename()),
+      `the entry downloads as ${file.suggestedFilename()}`);
+    check(Buffer.compare(fs.readFileSync(await file.path()), lost) === 0,
+      "the entry downloads byte for byte as the map N let go");
+    dialogs.typed.push("back");
+    await page.click("#restore");
+    await page.waitForFunction(() => document.getElementById("status").textContent
+      .includes("back.map is back in the maps folder"));
+    check(dialogs.prompt === 1, `Restore asked for a name ${dialogs.prompt} times`);
+    check(Buffer.compare(await download(page, "back.map"), lost) === 0,
+      "the restored back.map is the map N let go");
+    await reload(page);
+    check((await mapNames(page)).join() === "auto.map,back.map",
+      `the maps after Restore and a reload: ${await mapNames(page)}`);
+    check(Buffer.compare(await download(page, "back.map"), lost) === 0,
+      "back.map is kept in the browser's storage");
     await context.close();
   }
 

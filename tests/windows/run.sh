@@ -23,6 +23,8 @@
 # Exit 77 (skipped) when the machine has no Wine or no mingw-w64, or, after
 # every other part passed, when the window part found no Xvfb.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 native=$(cd "$1" && pwd)
 build=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -238,6 +240,25 @@ for emulator in DOSBox/dosbox-0.74-3.conf DOSBox/dosbox-staging.conf DOSBox-X/do
   rm "$local_appdata/$emulator"
 done
 echo "ok: the default drive and the emulator's drive C"
+
+# The map history: by default in %LOCALAPPDATA%\zeb\history (here the one
+# run with it on); N over a placed field keeps the map byte for byte, with
+# its drive folder beside it, and --restore brings it back.
+mkdir -p "$work/history/c"
+printf '%s' 'F1<Enter><Space><Esc>n' > "$work/history/keys"
+env -u ZEB_HISTORY wine "$exe" --headless --keys "$work/history/keys" \
+  --drive-c "$work/history/c" > /dev/null 2>&1 < /dev/null || true
+entry=$(find "$local_appdata/zeb/history" -name '*_new_.map' 2> /dev/null)
+[ -n "$entry" ] && [ "$(grep -c . <<< "$entry")" -eq 1 ] ||
+  fail "the history in %LOCALAPPDATA% holds: ${entry:-nothing}"
+python3 -c 'print("1 " + "0 " * 1919, end="")' > "$work/history/lost"
+cmp -s "$entry" "$work/history/lost" || fail "the history's entry is not the map N let go"
+[ -s "${entry%.map}.drive" ] || fail "the history's entry has no drive folder beside it"
+env -u ZEB_HISTORY wine "$exe" --drive-c "$work/history/c" --restore 1 back \
+  > /dev/null 2> "$work/history/err" < /dev/null || fail "--restore: $(cat "$work/history/err")"
+cmp -s "$work/history/c/zeb/zeb/eigene/back.map" "$work/history/lost" ||
+  fail "--restore did not bring the map back"
+echo "ok: the map history in %LOCALAPPDATA%, and --restore"
 
 # A second editor on a drive in use ends with exit code 2 and touches
 # nothing, also when it names the folder in other capitals; once the first has

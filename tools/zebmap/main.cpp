@@ -1,3 +1,6 @@
+// zebmap's entry: the arguments in UTF-8, the map history from the
+// environment, then the commands (commands.h), their output checked to have
+// reached standard output.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "history/history.h"
 #include "platform/host_system.h"
+#include "platform/report.h"
 #include "tools/zebmap/command_line.h"
 #include "tools/zebmap/commands.h"
 
@@ -53,6 +58,12 @@ class StandardOutput : public std::streambuf {
 int main(int argc, char** argv) {
   std::vector<std::string> args = platform::host_system::Utf8Arguments(argc, argv);
   if (!args.empty()) args.erase(args.begin());
+  // The in-process tests call RunZebmap without a history; the program keeps
+  // the maps it replaces in the user's.
+  std::string history_problem;
+  history::Use(history::SettingsFromEnvironment(history_problem));
+  platform::SetProgramName("zebmap");
+  if (!history_problem.empty()) platform::ReportError(history_problem);
   StandardOutput output;
   std::ostream out(&output);
   const int status = zebmap::RunZebmap(args, out, std::cerr);

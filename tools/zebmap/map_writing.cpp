@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "history/history.h"
 #include "mapformat/map_file.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
@@ -51,11 +52,16 @@ bool WriteMapFile(const std::string& path, const mapgrid::Grid& grid, std::strin
     error = path + ": another file in its folder has the same name but for case";
     return false;
   }
+  const auto old_bytes = history::ReadRegularFile(*resolved);
   mapformat::WriteFailure failure;
   if (!mapformat::WriteMapFile(platform::HostFileName{*resolved}, grid, &failure)) {
     error = path + ": could not be written: " + failure.reason;
     return false;
   }
+  // The map the file held goes into the map history once it is replaced.
+  if (old_bytes && *old_bytes != mapformat::MapFileText(grid))
+    history::Keep(*old_bytes, history::Reason::Zebmap, Utf8Of(PathOf(*resolved).filename()),
+                  Utf8Of(folder));
   return true;
 }
 

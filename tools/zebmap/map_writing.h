@@ -2,7 +2,8 @@
 // (mapformat/map_file.h): the file is replaced in one step, as the editor
 // saves, and a failed write leaves an existing file exactly as it was. The
 // file is named as the editor's drive would find it were its folder drive C,
-// so that the game can open it by its DOS name. Called by fmt and import.
+// so that the game can open it by its DOS name. The map a replaced file held
+// goes into the map history (history/history.h). Called by fmt and import.
 #pragma once
 
 #include <string>
