@@ -2,6 +2,7 @@
 // clear errors for what a ZEB map cannot hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -329,6 +330,34 @@ std::string Base64Data(const std::vector<std::uint32_t>& gids, LayerFormat forma
          zebmap::LayerDataText(gids, 64, format) + "\n  </data>";
 }
 
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The bytes of base64 text (blanks and line breaks left out), and back.
+std::string BytesOfBase64(const std::string& text) {
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const char* digit = std::strchr(Base64Digits, c);
+    if (c == '\0' || !digit) continue;
+    bits = bits << 6 | static_cast<std::uint32_t>(digit - Base64Digits);
+    if ((count += 6) >= 8) bytes += static_cast<char>(bits >> (count -= 8) & 0xFF);
+  }
+  return bytes;
+}
+
+std::string Base64OfBytes(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (i + k < bytes.size() ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      text += k * 6 <= (bytes.size() - i) * 8 ? Base64Digits[group >> (18 - 6 * k) & 63] : '=';
+  }
+  return text;
+}
+
 // The text without blanks and line breaks, to find elements whatever the indentation.
 std::string Squeezed(const std::string& text) {
   std::string out;
@@ -526,6 +555,17 @@ TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
        WithData(tmx, "<data encoding=\"base64\" compression=\"gzip\">" +
                          gzip.substr(0, gzip.size() / 8 * 4) + "</data>"),
        "its layer data (gzip): it does not unpack (the data ends early)"},
+      {"bytes after the zlib data",
+       WithData(tmx, "<data encoding=\"base64\" compression=\"zlib\">" +
+                         Base64OfBytes(BytesOfBase64(zebmap::LayerDataText(
+                                           gids, 64, LayerFormat::Base64Zlib)) +
+                                       "tail") +
+                         "</data>"),
+       "its layer data (zlib): 4 bytes follow the end of the packed data"},
+      {"bytes after the gzip data",
+       WithData(tmx, "<data encoding=\"base64\" compression=\"gzip\">" +
+                         Base64OfBytes(BytesOfBase64(gzip) + "x") + "</data>"),
+       "its layer data (gzip): 1 byte follows the end of the packed data"},
       {"zlib that is none",
        WithData(tmx, "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"),
        "its layer data (zlib): it does not unpack ("},

@@ -95,7 +95,8 @@ std::string Deflated(const std::string& bytes, bool gzip) {
   return out;
 }
 
-// Inflates zlib or gzip data into at most `limit` bytes; more is an error.
+// Inflates zlib or gzip data into at most `limit` bytes; more is an error,
+// and so are bytes after the end of the packed data.
 std::optional<std::string> Inflated(std::string_view packed, std::size_t limit,
                                     std::string& error) {
   z_stream stream{};
@@ -110,9 +111,17 @@ std::optional<std::string> Inflated(std::string_view packed, std::size_t limit,
   stream.avail_out = static_cast<uInt>(out.size());
   const int status = inflate(&stream, Z_FINISH);
   const std::string reason = stream.msg ? stream.msg : "the data ends early";
+  const std::size_t left = stream.avail_in;
   out.resize(stream.total_out);
   inflateEnd(&stream);
-  if (status == Z_STREAM_END) return out;
+  // Bytes after the end of the packed data are no part of it: data that was
+  // joined or damaged, not a layer.
+  if (status == Z_STREAM_END && left == 0) return out;
+  if (status == Z_STREAM_END) {
+    error = std::to_string(left) + (left == 1 ? " byte follows" : " bytes follow") +
+            " the end of the packed data";
+    return std::nullopt;
+  }
   error = out.size() > limit ? "more than " + std::to_string(limit) + " bytes once unpacked"
                              : "it does not unpack (" + reason + ")";
   return std::nullopt;
