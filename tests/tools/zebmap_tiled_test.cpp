@@ -514,6 +514,13 @@ TEST(ZebmapTiledFormats, ImportReadsTheFormsTiledWrites) {
   const auto grid = zebmap::GridOfTiledMap(map.dump(), error);
   ASSERT_TRUE(grid) << error;
   EXPECT_EQ(*grid, want);
+  // Tiled writes UTF-8 only: a map saved as UTF-16 by another program is
+  // named as such, in either byte order, rather than taken for broken JSON.
+  for (const std::string& utf16 :
+       {std::string("\xFF\xFE<\0m\0", 6), std::string("\xFE\xFF\0<\0m", 6)}) {
+    EXPECT_FALSE(zebmap::GridOfTiledMap(utf16, error));
+    EXPECT_EQ(error, "text in UTF-16, which Tiled never writes; save it as UTF-8");
+  }
 }
 
 TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {

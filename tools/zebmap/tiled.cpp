@@ -335,6 +335,11 @@ bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const Exp
 
 std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
                                             const std::string& folder) {
+  // A byte order mark of UTF-16, little or big end first.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    error = "text in UTF-16, which Tiled never writes; save it as UTF-8";
+    return std::nullopt;
+  }
   const auto map = tiled::FormOfText(text).read_map(text, error);
   if (!map) return std::nullopt;
   return GridOfMapRead(*map, folder, error);
