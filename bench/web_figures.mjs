@@ -276,13 +276,16 @@ function markdown(figures) {
     ["bytes for a cold load (brotli; gzip)", `${kib(br.total)}; ${kib(gz.total)}`, ""],
     ["start to first frame (navigation; process)", range(web.first.frame), range(native.first)],
     ["navigation start to first picture drawn (putImageData)", range(web.first.drawn), ""],
+    ["start to the first wait for a key (the drive read; cold; warm)",
+      `${range(web.first.waiting)}; ${range(web.warmWaiting)}`, ""],
     ["key press to changed frame", range(web.keys.frame), range(native.key)],
     ["warm start to first frame (files kept; no network)",
       `${range(web.warm)}; ${range(web.offline)}`, ""],
     ["a page that only draws one picture, cold", range(web.onePicture), ""],
-    ["warm / cold; no network / cold (each run's)", `${ratio(web.ratios.warmOverCold)};`
-      + ` ${ratio(web.ratios.offlineOverCold)}`, ""],
-    ["cold / one-picture page", ratio(web.ratios.coldOverOnePicture), ""],
+    ["warm / cold; no network / cold (each run's; asked: at most 0.4)",
+      `${ratio(web.ratios.warmOverCold)}; ${ratio(web.ratios.offlineOverCold)}`, ""],
+    ["cold / one-picture page (each run's; asked: at most 2.5)",
+      ratio(web.ratios.coldOverOnePicture), ""],
     ["key to changed frame / frame interval", ratio(web.ratios.keyOverFrameInterval), ""],
     ["key press to picture drawn (putImageData)", range(web.keys.drawn), ""],
     ["resolution", `frames every ${ms(web.frameInterval)} ms`,
@@ -293,7 +296,8 @@ function markdown(figures) {
   const lines = [
     `${machine.cpu}, ${machine.cores} cores; ${machine.chromium} headless;`
       + ` medians of ${web.runs} cold loads and of ${web.keys.frame.values.length} key presses`
-      + ` in the page, ${native.key.values.length} in the window (lowest to highest in brackets).`,
+      + ` in the page, ${native.key.values.length} in the window (lowest to highest in brackets);`
+      + ` load average ${machine.load.before} before, ${machine.load.after} after.`,
     "",
     "| figure | web page (Chromium) | window (Xvfb) |",
     "|---|---|---|",
@@ -314,6 +318,9 @@ function markdown(figures) {
   return lines.join("\n");
 }
 
+// The machine's load (the 1-minute average) as the figures begin and end:
+// other work on a shared machine moves them.
+const loadBefore = os.loadavg()[0].toFixed(1);
 const browser = await chromium.launch({
   executablePath: execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim(),
   args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -330,7 +337,8 @@ try {
   const native = JSON.parse(fs.readFileSync(nativeJson, "utf8"));
   const figures = {
     machine: { cpu: cpuModel(), cores: os.cpus().length,
-      chromium: `Chromium ${browser.version()}` },
+      chromium: `Chromium ${browser.version()}`,
+      load: { before: loadBefore, after: os.loadavg()[0].toFixed(1) } },
     web: {
       runs: Runs,
       transfer: { brotli: runs[0].load, gzip },
@@ -340,6 +348,7 @@ try {
       keys: { frame: spread(runs.flatMap((r) => r.keys.map((k) => k.frame))),
         drawn: spread(runs.flatMap((r) => r.keys.map((k) => k.drawn))) },
       warm: spread(runs.map((r) => r.warm.frame)),
+      warmWaiting: spread(runs.map((r) => r.warm.waiting)),
       offline: spread(runs.map((r) => r.offline.frame)),
       onePicture: spread(floors),
       // Each run's figure over the same run's cold start (or floor), so

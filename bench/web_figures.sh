@@ -6,9 +6,13 @@
 # Left, ...: the cursor moves at once) to the first frame that shows it,
 # in the page and in the editor's window under Xvfb (1280 x 1024, scale 2);
 # the warm start (files kept by the service worker; no network) and a page
-# that only draws one picture, each as a ratio to the same run's cold start.
-# Prints a Markdown table and writes the figures as JSON beside the page,
-# WEB_BUILD/web_figures.json (and the table as web_figures.md).
+# that only draws one picture, each as a ratio to the same run's cold start
+# (the median of the runs' ratios, lowest to highest, beside the bound the
+# page is held to), and the time to the editor's first wait for a key (the
+# drive read). Prints a Markdown table, its first line with the machine's
+# load average as the figures begin and end, and writes the figures as JSON
+# beside the page, WEB_BUILD/web_figures.json (and the table as
+# web_figures.md).
 #
 #   bash bench/web_figures.sh [NATIVE_EDITOR] [WEB_BUILD]
 #

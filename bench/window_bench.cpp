@@ -26,7 +26,7 @@ Window& TheWindow() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     Window w;
     w.video = hosts::SdlVideo::Open();
-    if (w.video) w.screen = hosts::SdlScreen::Open(1, false);
+    if (w.video) w.screen = hosts::SdlScreen::Open("ZEB Leveleditor", 1, false);
     return w;
   }();
   return window;

@@ -94,8 +94,9 @@ void SetFileMenu(FileMenuHandler menu) {
   file_menu = menu;
 }
 
-void RunEditor() {
+void RunEditor(void (*after_start_up)()) {
   StartUp();
+  if (after_start_up) after_start_up();
   for (;;) MainLoopPass();
 }
 

@@ -9,8 +9,9 @@ namespace editor {
 using FileMenuHandler = void (*)();
 void SetFileMenu(FileMenuHandler menu);
 
-// Start-up, then the main loop; never returns.
-[[noreturn]] void RunEditor();
+// Start-up, then `after_start_up` when given (the program's entry shows the
+// map it starts with there), then the main loop; never returns.
+[[noreturn]] void RunEditor(void (*after_start_up)() = nullptr);
 // The start-up sequence, up to the first pass.
 void StartUp();
 // One pass of the main loop: ActOnLastKey, then ReadNextKey.

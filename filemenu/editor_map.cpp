@@ -1,12 +1,16 @@
 #include "filemenu/editor_map.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "editor/editor_state.h"
 #include "mapformat/map_file.h"
+#include "mapgrid/map_grid.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/drive.h"
+#include "platform/host_system.h"
+#include "platform/process.h"
 #include "platform/report.h"
 
 namespace filemenu {
@@ -92,6 +96,22 @@ void KeepReplacedFile(const std::string& dos_path, const std::string& old_bytes,
                       history::Reason reason) {
   history::Keep(old_bytes, reason, platform::Cp437ToUtf8(DosFileName(dos_path)),
                 platform::DriveFolder());
+}
+
+void ReadStartMap() {
+  const std::string& file = platform::StartMapFile();
+  if (file.empty()) return;
+  const auto cells = mapformat::ReadMapFile(platform::HostFileName{file}, editor::MapGrid);
+  if (!cells) platform::ExitWithError(platform::ExitUsage, "cannot read the map file " + file);
+  if (*cells != mapgrid::MapCells)
+    platform::ExitWithError(platform::ExitUsage, file + " is not a whole map: its numbers fill " +
+                                                     std::to_string(*cells) + " of the " +
+                                                     std::to_string(mapgrid::MapCells) + " cells");
+  // As a map loaded from the list: the map as last known, under its name.
+  known_text = mapformat::MapFileText(editor::MapGrid);
+  const std::string base = platform::host_system::Utf8Of(
+      std::filesystem::path(platform::host_system::PathOf(file)).filename());
+  known_name = platform::Utf8ToCp437(base).value_or("");
 }
 
 }  // namespace filemenu

@@ -20,6 +20,13 @@ bool SaveMapFile(const std::string& path);
 // loaded map is the map as last known.
 void LoadMapFile(const std::string& path);
 
+// The map file the editor starts with (platform::StartMapFile) read into
+// MapGrid, before anything is drawn. A file that cannot be read, or whose
+// numbers do not fill the whole map, ends the process with exit code 2 and
+// one line: the editor opens only what the load list would show as a map.
+// Nothing without a start map; load_list.h's ShowStartMap shows it.
+void ReadStartMap();
+
 // The map as last loaded, saved or autosaved in this run is the empty map
 // without a name again (the new map of N).
 void ForgetKnownMap();

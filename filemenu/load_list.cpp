@@ -103,6 +103,15 @@ void LoadSelectedEntry() {
   }
 }
 
+// The map just loaded, drawn whole, the cursor on cell (0, 0).
+void ShowLoadedMap() {
+  RedrawMap();
+  platform::SetColor(CursorColour);
+  CursorX = 0;
+  CursorY = 0;
+  platform::Rectangle(0, 0, CellSize, CellSize);
+}
+
 }  // namespace
 
 void ListAndLoadMap() {
@@ -122,11 +131,11 @@ void ListAndLoadMap() {
   WriteTextAt(MarkerX, MarkerY(), " ");
   EraseList();
   LoadSelectedEntry();
-  RedrawMap();
-  platform::SetColor(CursorColour);
-  CursorX = 0;
-  CursorY = 0;
-  platform::Rectangle(0, 0, CellSize, CellSize);
+  ShowLoadedMap();
+}
+
+void ShowStartMap() {
+  if (!platform::StartMapFile().empty()) ShowLoadedMap();
 }
 
 }  // namespace filemenu

@@ -11,4 +11,9 @@ namespace filemenu {
 // redraw; after Esc the prompt line is already wiped.
 void ListAndLoadMap();
 
+// After the editor's start-up: the map that ReadStartMap (editor_map.h) read
+// from the command line's map file, shown as ListAndLoadMap shows the map it
+// loaded. Nothing without a start map.
+void ShowStartMap();
+
 }  // namespace filemenu

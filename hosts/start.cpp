@@ -1,11 +1,14 @@
-// The native start-up of zeb-editor: the command line, --help and --version,
-// the key script, the drive, the map history, the seed, the console mirror,
-// and the host: the headless one or the window (a build without the window
-// host answers a window's graphics start-up with "no graphics").
+// The native start-up of zeb-editor: the failure box where no terminal shows
+// standard error, the command line, --help and --version, the key script, the
+// drive (the map file's, when one is named), the map file to start with, the
+// map history, the seed, the console mirror, and the host: the headless one
+// or the window titled with the drive (a build without the window host
+// answers a window's graphics start-up with "no graphics").
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,37 @@ namespace hosts {
 namespace {
 
 std::unique_ptr<platform::Host> host;
+
+constexpr char ProgramTitle[] = "ZEB Leveleditor";
+
+// The failure box (platform/report.h): the system's message box, else the
+// window host's. With ZEB_REPORT_MESSAGE_BOX naming a file, the text is
+// also appended to that file, for the tests.
+void ShowFailureInBox(const std::string& text) {
+  if (const auto report = platform::host_system::Environment("ZEB_REPORT_MESSAGE_BOX")) {
+    std::ofstream out(platform::host_system::PathOf(*report), std::ios::binary | std::ios::app);
+    out << text << '\n';
+  }
+  if (platform::host_system::ShowSystemMessageBox(ProgramTitle, text)) return;
+#ifdef ZEB_WINDOW_HOST
+  ShowWindowMessageBox(ProgramTitle, text);
+#endif
+}
+
+// Whether nobody would see standard error: a Windows window program started
+// without a console or redirection, or one started from the desktop entry
+// (--from-desktop) whose standard error is no terminal. Never for
+// --headless, which scripts run. Read from the arguments themselves, so that
+// a command line that cannot be parsed is shown too.
+bool NoTerminalShowsErrors(const std::vector<std::string>& arguments) {
+  bool from_desktop = false;
+  for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+    if (arguments[i] == "--headless") return false;
+    if (arguments[i] == "--from-desktop") from_desktop = true;
+  }
+  if (!platform::host_system::StandardErrorShown()) return true;
+  return from_desktop && !platform::host_system::StandardErrorIsTerminal();
+}
 
 // The longest key script read: far more than any session types (a million
 // keys take a few MiB), so that an endless one (/dev/zero) ends at once.
@@ -87,9 +121,12 @@ std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, Du
 }
 
 std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Options& options,
+                                           [[maybe_unused]] const std::string& drive_folder,
                                            DumpRequest dumps) {
 #ifdef ZEB_WINDOW_HOST
-  return MakeWindowHost(options.scale, options.fullscreen, std::move(dumps));
+  return MakeWindowHost(options.scale, options.fullscreen,
+                        std::string(ProgramTitle) + " - drive C: " + drive_folder,
+                        std::move(dumps));
 #else
   return std::make_unique<HeadlessHost>(std::nullopt, std::move(dumps),
                                         HeadlessHost::Graphics::Unavailable);
@@ -103,13 +140,15 @@ std::unique_ptr<platform::Host> MakeWindow([[maybe_unused]] const startup::Optio
 void platform::StartPlatform(int argc, const char* const* argv) {
   host_system::ConnectStandardStreams();
   const std::vector<std::string> arguments = host_system::Utf8Arguments(argc, argv);
+  if (hosts::NoTerminalShowsErrors(arguments)) SetFailureBox(hosts::ShowFailureInBox);
   std::vector<const char*> utf8_argv;
   for (const std::string& argument : arguments) utf8_argv.push_back(argument.c_str());
   std::string error;
   const auto options =
       startup::ParseCommandLine(static_cast<int>(utf8_argv.size()), utf8_argv.data(), error);
   if (!options) ExitWithError(ExitUsage, error);
-  const startup::DriveChoice drive = startup::ChooseDriveFolder(options->drive_c);
+  const startup::DriveChoice drive =
+      startup::ChooseDriveFolder(options->drive_c, options->map_file);
   const std::string drive_problem = startup::DriveFolderProblem(drive);
   if (options->help) hosts::ExitAfterWriting(startup::HelpText(drive, drive_problem));
   if (options->version) hosts::ExitAfterWriting("zeb-editor " ZEB_VERSION "\n");
@@ -117,6 +156,7 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   if (const std::string locked = startup::LockDriveFolder(drive); !locked.empty())
     ExitWithError(ExitUsage, locked);
   SetDriveFolder(drive.folder);
+  SetStartMapFile(options->map_file);
   CreateMapsFolder();
   std::string history_problem;
   history::Use(history::SettingsFromEnvironment(history_problem));
@@ -127,6 +167,6 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   SetConsoleMirror(stdout);
   hosts::DumpRequest dumps{options->dump_screen, options->dump_text};
   hosts::host = options->headless ? hosts::MakeHeadless(*options, std::move(dumps))
-                                  : hosts::MakeWindow(*options, std::move(dumps));
+                                  : hosts::MakeWindow(*options, drive.folder, std::move(dumps));
   SetHost(hosts::host.get());
 }

@@ -151,9 +151,8 @@ bool WriteMapFile(const platform::HostFileName& file, const mapgrid::Grid& grid,
 
 namespace {
 
-// Reads the file at the DOS path into the grid up to the end of its data.
-int ReadCells(const std::string& dos_path, mapgrid::Grid& grid) {
-  platform::DosFileReader file(dos_path);
+// Reads the file into the grid up to the end of its data.
+int ReadCells(platform::DosFileReader& file, mapgrid::Grid& grid) {
   MapReader reader(grid);
   while (!reader.DataOver()) {
     const auto byte = file.ReadByte();
@@ -167,12 +166,20 @@ int ReadCells(const std::string& dos_path, mapgrid::Grid& grid) {
 }  // namespace
 
 void ReadMapFile(const std::string& dos_path, mapgrid::Grid& grid) {
-  ReadCells(dos_path, grid);
+  platform::DosFileReader file(dos_path);
+  ReadCells(file, grid);
 }
 
 std::size_t MapCellsRead(const std::string& dos_path) {
   mapgrid::Grid grid;
-  return static_cast<std::size_t>(ReadCells(dos_path, grid));
+  platform::DosFileReader file(dos_path);
+  return static_cast<std::size_t>(ReadCells(file, grid));
+}
+
+std::optional<std::size_t> ReadMapFile(const platform::HostFileName& file, mapgrid::Grid& grid) {
+  platform::DosFileReader reader(file);
+  if (!reader.Opened()) return std::nullopt;
+  return static_cast<std::size_t>(ReadCells(reader, grid));
 }
 
 FileContent CompareFileText(const std::string& dos_path, std::string_view text) {

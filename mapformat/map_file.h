@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -127,6 +128,10 @@ void ReadMapFile(const std::string& dos_path, mapgrid::Grid& grid);
 // How many cells ReadMapFile fills from the file's numbers: MapCells for a
 // file that holds a whole map, 0 for a missing or unreadable file.
 std::size_t MapCellsRead(const std::string& dos_path);
+
+// ReadMapFile of a host file named directly; returns how many cells the
+// file's numbers filled, none when the file cannot be opened.
+std::optional<std::size_t> ReadMapFile(const platform::HostFileName& file, mapgrid::Grid& grid);
 
 // Whether the file at the DOS path holds exactly this text.
 enum class FileContent { Missing, Same, Different };

@@ -297,6 +297,11 @@ DosFileReader::DosFileReader(std::string_view dos_path) {
   opened_ = file_.IsOpen();
 }
 
+DosFileReader::DosFileReader(const HostFileName& host_file)
+    : file_(host_system::OpenForReading(host_file.path)) {
+  opened_ = file_.IsOpen();
+}
+
 DosFileReader::~DosFileReader() = default;
 
 std::optional<std::uint8_t> DosFileReader::ReadByte() {

@@ -104,6 +104,8 @@ class DosFileWriter {
 class DosFileReader {
  public:
   explicit DosFileReader(std::string_view dos_path);
+  // A host file named directly.
+  explicit DosFileReader(const HostFileName& host_file);
   ~DosFileReader();
   DosFileReader(const DosFileReader&) = delete;
   DosFileReader& operator=(const DosFileReader&) = delete;

@@ -4,6 +4,7 @@ namespace platform {
 namespace {
 
 std::string drive_folder;
+std::string start_map_file;
 
 }  // namespace
 
@@ -13,6 +14,14 @@ void SetDriveFolder(const std::string& folder) {
 
 const std::string& DriveFolder() {
   return drive_folder;
+}
+
+void SetStartMapFile(const std::string& host_path) {
+  start_map_file = host_path;
+}
+
+const std::string& StartMapFile() {
+  return start_map_file;
 }
 
 }  // namespace platform

@@ -16,4 +16,10 @@ inline constexpr char MapsFolder[] = "c:\\zeb\\zeb\\eigene\\";
 void SetDriveFolder(const std::string& folder);
 const std::string& DriveFolder();
 
+// The map file the editor starts with (the command line's MAP-FILE, a host
+// path), empty for none. Set by the native start-up, read by the program's
+// entry (filemenu/editor_map.h).
+void SetStartMapFile(const std::string& host_path);
+const std::string& StartMapFile();
+
 }  // namespace platform

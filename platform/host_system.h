@@ -197,5 +197,16 @@ std::vector<std::string> Utf8Arguments(int argc, const char* const* argv);
 // console); redirected streams stay as they are. Standard error is
 // unbuffered, standard input reads bytes.
 void ConnectStandardStreams();
+// After ConnectStandardStreams: whether standard error goes anywhere a user
+// may see it (a console, a file, a pipe). Only a window program that Windows
+// started without a console and without redirection has no such place;
+// elsewhere the system cannot tell, and this is true.
+bool StandardErrorShown();
+// Whether standard error is a terminal.
+bool StandardErrorIsTerminal();
+// Shows the text in the system's own message box with the title and an OK
+// button, and returns when the user has closed it. False where the system
+// has no message box of its own (the window host shows one there).
+bool ShowSystemMessageBox(const std::string& title, const std::string& text);
 
 }  // namespace platform::host_system

@@ -337,4 +337,16 @@ std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
 
 void ConnectStandardStreams() {}
 
+bool StandardErrorShown() {
+  return true;
+}
+
+bool StandardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
+bool ShowSystemMessageBox(const std::string&, const std::string&) {
+  return false;
+}
+
 }  // namespace platform::host_system

@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Set by ConnectStandardStreams.
+bool standard_error_shown = true;
+
 // Whoever else reads or replaces a file meanwhile may do so.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The named mutex of a locked folder: this prefix, then a hash of the
@@ -373,15 +376,32 @@ void ConnectStandardStreams() {
   };
   const bool no_output = missing(STD_OUTPUT_HANDLE);
   const bool no_errors = missing(STD_ERROR_HANDLE);
-  if ((no_output || no_errors) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  const bool attached = (no_output || no_errors) && AttachConsole(ATTACH_PARENT_PROCESS);
+  if (attached) {
     if (no_output) std::freopen("CONOUT$", "w", stdout);
     if (no_errors) std::freopen("CONOUT$", "w", stderr);
   }
+  standard_error_shown = !no_errors || attached;
   if (GetConsoleWindow()) SetConsoleOutputCP(CP_UTF8);
   // The C runtime buffers a redirected standard error; each error line is to
   // be there at once, as on POSIX.
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   _setmode(_fileno(stdin), _O_BINARY);
+}
+
+bool StandardErrorShown() {
+  return standard_error_shown;
+}
+
+bool StandardErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool ShowSystemMessageBox(const std::string& title, const std::string& text) {
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  return true;
 }
 
 }  // namespace platform::host_system

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,7 +20,20 @@ void ReportError(std::string_view reason);
 void ReportError(std::ostream& out, std::string_view reason);
 
 // ReportError, then ends the process with the code, before any host runs: for
-// a bad command line or key script.
+// a bad command line or key script. With a failure box set, the box shows
+// the lines reported first.
 [[noreturn]] void ExitWithError(int exit_code, std::string_view reason);
+
+// Where the program was started with no terminal to show its standard error
+// (from a desktop menu or a file manager), the start sets a function that
+// shows a message box: from then on every error line is also kept, and a
+// start-up failure shows the lines kept so far in the box, with the same
+// text as standard error, before the process ends with its code.
+using FailureBox = void (*)(const std::string& text);
+void SetFailureBox(FailureBox show);
+// Shows the lines kept so far in the box when one is set and lines were
+// kept, and returns once the box is closed; then keeps no more lines and
+// shows no other box.
+void ShowFailureBox();
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 # mingw-w64 and packs them for players into BUILD_DIR/zeb-editor-windows.zip
 # (default build/windows): one folder zeb-editor-VERSION/ with the programs,
 # the DLLs they import that Windows does not have, README.txt, the editor's
-# licence LICENSE.txt and the libraries' licenses; and an installer of the
-# same files, BUILD_DIR/zeb-editor-setup.exe (NSIS). Installs what it needs
-# and builds the Windows libraries when they are not cached
+# licence LICENSE.txt, the Tiled extension and the libraries' licenses. The
+# same files go into the installer BUILD_DIR/zeb-editor-VERSION-setup.exe,
+# made with Debian's NSIS (packaging/windows/installer.nsi). Installs what it
+# needs and builds the Windows libraries when they are not cached
 # (scripts/windows-deps.sh).
 #
 #   bash scripts/build-windows.sh [BUILD_DIR]
@@ -46,8 +47,18 @@ configured_here() {
 if [ -f "$out/CMakeCache.txt" ] && ! configured_here; then
   rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
 fi
+# The icons are drawn by zeb-icons on this machine (cmake/icons.cmake): a
+# native build of it alone, in a folder of its own.
+host_tools=$out/host-tools
+cmake -S "$top" -B "$host_tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEB_WINDOW_HOST=OFF \
+  -DZEB_TESTS=OFF -DZEB_MAN_PAGES=OFF > "$out/host-tools.log" 2>&1 &&
+  cmake --build "$host_tools" -j"$(nproc)" --target zeb-icons >> "$out/host-tools.log" 2>&1 || {
+  tail -n 30 "$out/host-tools.log" >&2
+  fail "building zeb-icons for this machine failed; see $out/host-tools.log"
+}
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DZEB_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_TESTS=ON \
+  -DZEB_WINDOWS_PREFIX="$prefix" -DZEB_ICONS="$host_tools/tools/zeb-icons" \
+  -DCMAKE_BUILD_TYPE=Release -DZEB_WERROR=ON -DZEB_TESTS=ON \
   > "$out/configure.log" 2>&1 || {
   tail -n 30 "$out/configure.log" >&2
   fail "configuring $out failed; see $out/configure.log"
@@ -119,6 +130,8 @@ check_imports "$folder"
 # README.txt with Windows' line ends whatever the checkout's are.
 sed 's/\r*$/\r/' "$top/packaging/windows/README.txt" > "$folder/README.txt"
 sed 's/\r*$/\r/' "$top/LICENSE" > "$folder/LICENSE.txt"
+# The Tiled extension beside zebmap.exe, where it looks for it.
+sed 's/\r*$/\r/' "$top/tools/tiled/zeb-map-format.js" > "$folder/zeb-map-format.js"
 # The licenses of what the programs hold or load; GoogleTest is only in the
 # unit tests.
 for license in "$prefix"/share/licenses/*/copyright; do
@@ -130,12 +143,42 @@ rm -f "$out/zeb-editor-windows.zip.part"
 mv "$out/zeb-editor-windows.zip.part" "$out/zeb-editor-windows.zip"
 echo "built $out/zeb-editor-windows.zip"
 
-# The installer of the same files (packaging/windows/zeb-editor.nsi).
-rm -f "$out/zeb-editor-setup.exe.part"
-makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DOUTFILE="$out/zeb-editor-setup.exe.part" \
-  "$top/packaging/windows/zeb-editor.nsi" > "$out/installer.log" 2>&1 || {
-  tail -n 20 "$out/installer.log" >&2
+# The installer: the folder's files, each installed and removed by name, so
+# that uninstalling removes only what was installed.
+command -v makensis > /dev/null ||
+  fail "makensis is missing: bash scripts/install-deps.sh windows installs Debian's nsis"
+file_list=$out/installer-files.nsh
+{
+  echo '!macro InstallFiles'
+  (cd "$folder" && find . -type d | sort) | while read -r dir; do
+    dir=${dir#./}
+    [ "$dir" = . ] && dir=""
+    echo "  SetOutPath \"\$INSTDIR${dir:+\\${dir//\//\\}}\""
+    find "$folder/$dir" -maxdepth 1 -type f | sort | while read -r file; do
+      echo "  File \"$file\""
+    done
+  done
+  echo '  SetOutPath "$INSTDIR"'
+  echo '!macroend'
+  echo '!macro UninstallFiles'
+  (cd "$folder" && find . -type f | sort) | while read -r file; do
+    file=${file#./}
+    echo "  Delete \"\$INSTDIR\\${file//\//\\}\""
+  done
+  (cd "$folder" && find . -mindepth 1 -type d | sort -r) | while read -r dir; do
+    dir=${dir#./}
+    echo "  RMDir \"\$INSTDIR\\${dir//\//\\}\""
+  done
+  echo '!macroend'
+} > "$file_list"
+numeric_version=$(sed -n 's/^\([0-9]*\)\.\([0-9]*\)\.\([0-9]*\).*/\1.\2.\3.0/p' <<< "$version")
+[ -n "$numeric_version" ] || fail "VERSION holds $version, not MAJOR.MINOR.PATCH"
+setup=$out/zeb-editor-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DNUMERIC_VERSION="$numeric_version" \
+  -DFILE_LIST="$file_list" -DICON="$out/packaging/windows/zeb-editor.ico" \
+  -DOUTFILE="$setup.part" "$top/packaging/windows/installer.nsi" > "$out/installer.log" 2>&1 || {
+  tail -n 30 "$out/installer.log" >&2
   fail "makensis failed; see $out/installer.log"
 }
-mv "$out/zeb-editor-setup.exe.part" "$out/zeb-editor-setup.exe"
-echo "built $out/zeb-editor-setup.exe"
+mv "$setup.part" "$setup"
+echo "built $setup"

@@ -58,21 +58,18 @@ cp "$top"/build/release-deb/*.deb "$dist/"
 echo "== release $version: the Windows zip and installer"
 bash "$top/scripts/build-windows.sh" "$top/build/windows"
 cp "$top/build/windows/zeb-editor-windows.zip" "$dist/zeb-editor-$version-windows.zip"
-cp "$top/build/windows/zeb-editor-setup.exe" "$dist/zeb-editor-$version-setup.exe"
+cp "$top/build/windows/zeb-editor-$version-setup.exe" "$dist/zeb-editor-$version-setup.exe"
 
 echo "== release $version: the web page"
 web=${ZEB_WEB_BUILD_DIR:-$top/build-web}
 bash "$top/scripts/build-web.sh" "$web"
-# The page's files are those its service worker keeps, and the worker.
-mapfile -t page < <(sed -n '/^const Files = \[/,/\];/p' "$web/zeb-sw.js" | grep -o '"[^"]*"' | tr -d '"')
-[ "${#page[@]}" -gt 0 ] || fail "found no list of the page's files in $web/zeb-sw.js"
+# The page's files are the folder a web host needs, which the build leaves
+# in site/.
+[ -f "$web/site/zeb-editor.html" ] || fail "the web build in $web has no site/zeb-editor.html"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/zeb-editor-$version-web"
-for file in "${page[@]}" zeb-sw.js; do
-  [ -f "$web/$file" ] || fail "the web build in $web has no $file"
-  cp "$web/$file" "$stage/zeb-editor-$version-web/"
-done
+cp "$web/site/"* "$stage/zeb-editor-$version-web/"
 cp "$top/LICENSE" "$stage/zeb-editor-$version-web/LICENSE.txt"
 (cd "$stage" && zip -q -r -X "$dist/zeb-editor-$version-web.zip" "zeb-editor-$version-web")
 

@@ -5,6 +5,7 @@
 
 #include "hostio/screen_dump_format.h"
 #include "hostio/whole_number.h"
+#include "platform/host_system.h"
 
 namespace startup {
 namespace {
@@ -79,7 +80,7 @@ bool TakeRestore(std::string_view value, Options& options, std::string& error) {
   return true;
 }
 
-constexpr std::array<OptionInfo, 12> OptionTable = {{
+constexpr std::array<OptionInfo, 13> OptionTable = {{
     {"--drive-c", "", TakeDriveC, nullptr},
     {"--scale", "", TakeScale, nullptr},
     {"--seed", "", TakeSeed, nullptr},
@@ -88,6 +89,7 @@ constexpr std::array<OptionInfo, 12> OptionTable = {{
     {"--dump-text", "", TakeDumpText, nullptr},
     {"--fullscreen", "", nullptr, &Options::fullscreen},
     {"--headless", "", nullptr, &Options::headless},
+    {"--from-desktop", "", nullptr, &Options::from_desktop},
     {"--help", "-h", nullptr, &Options::help},
     {"--version", "", nullptr, &Options::version},
     {"--history", "", nullptr, &Options::history},
@@ -104,8 +106,25 @@ const OptionInfo* FindOption(std::string_view name) {
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
   Options options;
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !arg.starts_with('-') || arg == "-") {
+      if (!options.map_file.empty()) {
+        error = "only one map file can be opened, not also '" + std::string(arg) + "'";
+        return std::nullopt;
+      }
+      if (arg.empty()) {
+        error = "the map file's name is empty";
+        return std::nullopt;
+      }
+      options.map_file = arg;
+      continue;
+    }
     std::optional<std::string_view> inline_value;
     if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
       inline_value = arg.substr(eq + 1);
@@ -136,7 +155,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
   }
   const bool editor_options = options.scale || options.fullscreen || options.seed ||
                               options.headless || !options.dump_screen.empty() ||
-                              !options.dump_text.empty();
+                              !options.dump_text.empty() || !options.map_file.empty();
   if ((options.history || options.restore) &&
       (editor_options || (options.history && options.restore))) {
     error = "--history and --restore N [NAME] take no other option but --drive-c";
@@ -150,11 +169,16 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
 }
 
 std::string HelpText(const DriveChoice& drive, const std::string& drive_problem) {
-  const std::string drive_line =
+  std::string drive_lines =
       drive_problem.empty() ? "Drive C is now: " + drive.folder + " (" + OriginName(drive) + ")\n"
                             : "Drive C cannot be used: " + drive_problem + "\n";
-  return "Usage: zeb-editor [OPTION]...\n"
-         "The level editor for the maps of the DOS game ZEB.\n"
+  for (const PassedOver& passed : drive.passed_over)
+    drive_lines += "Passed over " + platform::host_system::HomeAbbreviated(passed.config_file) +
+                   ": " + passed.reason + "\n";
+  return "Usage: zeb-editor [OPTION]... [MAP-FILE]\n"
+         "The level editor for the maps of the DOS game ZEB. A MAP-FILE is loaded at the\n"
+         "start as the load list loads a map; when it lies in a zeb/zeb/eigene folder,\n"
+         "that folder's drive is drive C unless --drive-c or $ZEB_DRIVE_C names one.\n"
          "\n"
          "  --drive-c DIR       folder that stands for DOS drive C (maps in zeb/zeb/eigene)\n"
          "  --scale N           window scale factor 1.." +
@@ -166,13 +190,14 @@ std::string HelpText(const DriveChoice& drive, const std::string& drive_problem)
          "  --keys FILE         the key script of --headless ('-' for standard input)\n"
          "  --dump-screen FILE  write the graphics screen at the end (.pgm or .png)\n"
          "  --dump-text FILE    write the text screen at the end as UTF-8 lines\n"
+         "  --from-desktop      started from the desktop: start-up failures also in a box\n"
          "  --history           list the map history, newest first, and exit\n"
          "  --restore N [NAME]  write entry N of the map history into the maps folder as\n"
          "                      NAME.map (default: the name it had), and exit\n"
-         "  --help              show this help and exit\n"
+         "  -h, --help          show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n" +
-         drive_line +
+         drive_lines +
          "\n"
          "Exit codes: 0 quit (or no graphics), 1 the autosave failed, 2 bad command line,\n"
          "key script or drive folder, or the drive in use, 3 the key script ran out,\n"

@@ -2,10 +2,11 @@
 //
 //   zeb-editor [--drive-c DIR] [--scale N] [--fullscreen] [--seed N]
 //              [--headless --keys FILE] [--dump-screen FILE] [--dump-text FILE]
-//              [--help] [--version]
+//              [--from-desktop] [--help] [--version] [MAP-FILE]
 //   zeb-editor [--drive-c DIR] --history | --restore N [NAME]
 //
-// Each option also takes the form --option=VALUE.
+// Each option also takes the form --option=VALUE. An argument that is no
+// option is the map file to start with; "--" ends the options.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +27,12 @@ struct Options {
   std::optional<std::string> keys_file;  // "-" for standard input
   std::string dump_screen;
   std::string dump_text;
+  // Started from a desktop menu or file manager (the desktop entry's Exec
+  // line says so): a start-up failure is also shown in a message box.
+  bool from_desktop = false;
   bool help = false;
   bool version = false;
+  std::string map_file;                     // empty: start with an empty map
   bool history = false;                     // list the map history
   std::optional<std::size_t> restore;       // the entry to write back, from 1
   std::optional<std::string> restore_name;  // the name to write it under

@@ -3,23 +3,42 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_case.h"
 #include "platform/host_system.h"
-#include "startup/emulator_drive.h"
 
 namespace startup {
 namespace {
 
+namespace fs = std::filesystem;
 namespace host_system = platform::host_system;
 
 }  // namespace
 
-DriveChoice ChooseDriveFolder(const std::string& option) {
-  if (!option.empty()) return {option, DriveOrigin::CommandLine, ""};
+std::string DriveOfMapFile(const std::string& map_file) {
+  if (map_file.empty()) return "";
+  std::error_code error;
+  const fs::path file = fs::absolute(host_system::PathOf(map_file), error).lexically_normal();
+  if (error) return "";
+  fs::path folder = file.parent_path();
+  for (const char* name : {"eigene", "zeb", "zeb"}) {
+    if (!platform::SameIgnoringCase(host_system::Utf8Of(folder.filename()), name)) return "";
+    folder = folder.parent_path();
+  }
+  return host_system::Utf8Of(folder);
+}
+
+DriveChoice ChooseDriveFolder(const std::string& option, const std::string& map_file) {
+  if (!option.empty()) return {option, DriveOrigin::CommandLine, "", {}};
   if (const auto env = host_system::Environment("ZEB_DRIVE_C"))
-    return {*env, DriveOrigin::Environment, ""};
-  if (const auto emulator = FindEmulatorDrive())
-    return {emulator->folder, DriveOrigin::Emulator, emulator->config_file};
-  return {host_system::DefaultDriveFolder(), DriveOrigin::Default, ""};
+    return {*env, DriveOrigin::Environment, "", {}};
+  if (std::string map_drive = DriveOfMapFile(map_file); !map_drive.empty())
+    return {std::move(map_drive), DriveOrigin::MapFile, "", {}};
+  EmulatorSearch search = SearchEmulatorDrive();
+  if (search.drive)
+    return {search.drive->folder, DriveOrigin::Emulator, search.drive->config_file,
+            std::move(search.passed_over)};
+  return {host_system::DefaultDriveFolder(), DriveOrigin::Default, "",
+          std::move(search.passed_over)};
 }
 
 std::string OriginName(const DriveChoice& choice) {
@@ -28,6 +47,8 @@ std::string OriginName(const DriveChoice& choice) {
       return "--drive-c";
     case DriveOrigin::Environment:
       return "$ZEB_DRIVE_C";
+    case DriveOrigin::MapFile:
+      return "the map's drive";
     case DriveOrigin::Emulator:
       return "from " + host_system::HomeAbbreviated(choice.config_file);
     case DriveOrigin::Default:
@@ -41,7 +62,8 @@ std::string DriveFolderName(const DriveChoice& choice) {
 }
 
 std::string DriveFolderProblem(const DriveChoice& choice) {
-  if (choice.origin == DriveOrigin::Default || choice.origin == DriveOrigin::Emulator) return "";
+  if (choice.origin != DriveOrigin::CommandLine && choice.origin != DriveOrigin::Environment)
+    return "";
   std::error_code error;
   const auto status = std::filesystem::status(host_system::PathOf(choice.folder), error);
   if (std::filesystem::is_directory(status)) return "";

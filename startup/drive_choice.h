@@ -5,24 +5,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "startup/emulator_drive.h"
 
 namespace startup {
 
-enum class DriveOrigin { CommandLine, Environment, Emulator, Default };
+enum class DriveOrigin { CommandLine, Environment, MapFile, Emulator, Default };
 
 struct DriveChoice {
   std::string folder;
   DriveOrigin origin = DriveOrigin::Default;
   std::string config_file;  // for Emulator: the configuration that mounts it
+  // The emulator configurations read and not taken, newest first, when the
+  // emulator's drive C was looked for.
+  std::vector<PassedOver> passed_over;
 };
 
 // `option` (--drive-c) when not empty, else $ZEB_DRIVE_C when set and not
-// empty, else the drive C of the DOS emulator when it holds the game
-// (emulator_drive.h), else ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c
-// (on Windows %LOCALAPPDATA%\zeb\drive_c).
-DriveChoice ChooseDriveFolder(const std::string& option);
+// empty, else the folder holding the zeb/zeb/eigene folder (any case) that
+// `map_file` (the MAP-FILE argument, may be empty) lies in, else the drive C
+// of the DOS emulator when it holds the game (emulator_drive.h), else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/zeb/drive_c (on Windows
+// %LOCALAPPDATA%\zeb\drive_c).
+DriveChoice ChooseDriveFolder(const std::string& option, const std::string& map_file = "");
+// The folder holding the zeb/zeb/eigene folder the file lies in (its folder
+// three levels up), or empty when it lies in none.
+std::string DriveOfMapFile(const std::string& map_file);
 // Where the folder comes from, for --help and error lines: "--drive-c",
-// "$ZEB_DRIVE_C", "from ~/.dosbox/dosbox-0.74-3.conf" or "the default".
+// "$ZEB_DRIVE_C", "the map's drive", "from ~/.dosbox/dosbox-0.74-3.conf" or
+// "the default".
 std::string OriginName(const DriveChoice& choice);
 // "drive C folder DIR (ORIGIN)", as error lines name it.
 std::string DriveFolderName(const DriveChoice& choice);

@@ -50,29 +50,57 @@ bool IsDriveC(std::string_view word) {
   return SameIgnoringCase(word, "c") || SameIgnoringCase(word, "c:");
 }
 
-std::optional<std::string> HostFolder(std::string path, const std::string& home) {
+// What the configuration does to drive C: mounts a folder (an absolute path,
+// "~" made the home folder), mounts a path that is not absolute, or nothing
+// (never mounted, or taken back with "mount -u c").
+struct Mount {
+  enum class Kind { None, Relative, Folder } kind = Kind::None;
+  std::string path;
+};
+
+Mount MountOf(std::string path, const std::string& home) {
   if (path == "~" || path.starts_with("~/")) {
-    if (home.empty()) return std::nullopt;
+    if (home.empty()) return {Mount::Kind::Relative, path};
     path = home + path.substr(1);
   }
-  if (!host_system::IsAbsoluteHostPath(path)) return std::nullopt;
-  return path;
+  if (!host_system::IsAbsoluteHostPath(path)) return {Mount::Kind::Relative, path};
+  return {Mount::Kind::Folder, path};
 }
 
-// The mount line's effect on drive C: a folder, "unmounted" (empty), or none
-// for a line about something else.
-std::optional<std::string> MountOfLine(std::string_view line, const std::string& home) {
+// The mount line's effect on drive C, or none for a line about something
+// else.
+std::optional<Mount> MountOfLine(std::string_view line, const std::string& home) {
   std::vector<std::string> words = Words(line);
   if (words.empty()) return std::nullopt;
   std::string_view command = words[0];
   if (command.starts_with('@')) command.remove_prefix(1);
   if (!SameIgnoringCase(command, "mount") || words.size() < 3) return std::nullopt;
   if (SameIgnoringCase(words[1], "-u")) {
-    if (IsDriveC(words[2])) return std::string();
+    if (IsDriveC(words[2])) return Mount{};
     return std::nullopt;
   }
   if (!IsDriveC(words[1])) return std::nullopt;
-  return HostFolder(words[2], home).value_or("");
+  return MountOf(words[2], home);
+}
+
+// The last mount of drive C in an [autoexec] section.
+Mount MountInConfig(std::string_view config, const std::string& home) {
+  Mount drive;
+  bool in_autoexec = false;
+  while (!config.empty()) {
+    const auto end = config.find('\n');
+    const std::string_view line = Trimmed(config.substr(0, end));
+    config.remove_prefix(end == std::string_view::npos ? config.size() : end + 1);
+    if (line.starts_with('[')) {
+      const auto close = line.find(']');
+      in_autoexec = close != std::string_view::npos &&
+                    SameIgnoringCase(Trimmed(line.substr(1, close - 1)), "autoexec");
+      continue;
+    }
+    if (!in_autoexec || line.starts_with('#')) continue;
+    if (auto mount = MountOfLine(line, home)) drive = std::move(*mount);
+  }
+  return drive;
 }
 
 // Its first LongestConfig bytes; nothing for a device or a pipe, which is
@@ -119,34 +147,44 @@ std::vector<fs::path> ConfigFilesNewestFirst(const std::string& home) {
 }  // namespace
 
 std::optional<std::string> MountedDriveC(std::string_view config, const std::string& home) {
-  std::optional<std::string> drive;
-  bool in_autoexec = false;
-  while (!config.empty()) {
-    const auto end = config.find('\n');
-    const std::string_view line = Trimmed(config.substr(0, end));
-    config.remove_prefix(end == std::string_view::npos ? config.size() : end + 1);
-    if (line.starts_with('[')) {
-      const auto close = line.find(']');
-      in_autoexec = close != std::string_view::npos &&
-                    SameIgnoringCase(Trimmed(line.substr(1, close - 1)), "autoexec");
-      continue;
-    }
-    if (!in_autoexec || line.starts_with('#')) continue;
-    if (auto mount = MountOfLine(line, home)) drive = std::move(mount);
-  }
-  if (drive && drive->empty()) return std::nullopt;
-  return drive;
+  Mount mount = MountInConfig(config, home);
+  if (mount.kind != Mount::Kind::Folder) return std::nullopt;
+  return std::move(mount.path);
 }
 
-std::optional<EmulatorDrive> FindEmulatorDrive() {
-  const std::string home = host_system::HomeFolder();
-  for (const fs::path& file : ConfigFilesNewestFirst(home)) {
-    // A folder that is missing or no folder holds no game folder either.
-    const auto folder = MountedDriveC(ReadConfig(file), home);
-    if (folder && HoldsGameFolder(host_system::PathOf(*folder)))
-      return EmulatorDrive{*folder, host_system::Utf8Of(file)};
+std::string GameDriveProblem(std::string_view config, const std::string& home,
+                             std::string& folder) {
+  const Mount mount = MountInConfig(config, home);
+  folder = mount.path;
+  switch (mount.kind) {
+    case Mount::Kind::None:
+      return "no \"mount c\" in its [autoexec]";
+    case Mount::Kind::Relative:
+      return "its \"mount c\" path " + mount.path + " is not absolute";
+    case Mount::Kind::Folder:
+      break;
   }
-  return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_directory(host_system::PathOf(mount.path), error))
+    return "its drive C folder " + mount.path + " does not exist";
+  if (!HoldsGameFolder(host_system::PathOf(mount.path)))
+    return "its drive C folder " + mount.path + " holds no zeb\\zeb";
+  return "";
+}
+
+EmulatorSearch SearchEmulatorDrive() {
+  const std::string home = host_system::HomeFolder();
+  EmulatorSearch search;
+  for (const fs::path& file : ConfigFilesNewestFirst(home)) {
+    std::string folder;
+    const std::string problem = GameDriveProblem(ReadConfig(file), home, folder);
+    if (problem.empty()) {
+      search.drive = EmulatorDrive{folder, host_system::Utf8Of(file)};
+      break;
+    }
+    search.passed_over.push_back({host_system::Utf8Of(file), problem});
+  }
+  return search;
 }
 
 }  // namespace startup

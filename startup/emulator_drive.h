@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace startup {
 
@@ -20,15 +21,33 @@ namespace startup {
 // its path is not absolute. Text of any form is read without fail.
 std::optional<std::string> MountedDriveC(std::string_view config, const std::string& home);
 
+// Why the drive C of the configuration text is not the game's, or empty when
+// it is: no mount of drive C, a path that is not absolute, a folder that
+// does not exist or one without zeb\zeb (case ignored). `folder` is set to
+// the path mounted, where there is one.
+std::string GameDriveProblem(std::string_view config, const std::string& home, std::string& folder);
+
 struct EmulatorDrive {
   std::string folder;
   std::string config_file;  // the configuration that mounts it
 };
 
+// A configuration the search read and did not take, and why.
+struct PassedOver {
+  std::string config_file;
+  std::string reason;  // GameDriveProblem's
+};
+
+struct EmulatorSearch {
+  std::optional<EmulatorDrive> drive;
+  std::vector<PassedOver> passed_over;  // newest first, all newer than the drive's
+};
+
 // Looks through the configuration files, newest first, for the first whose
-// drive C exists and holds the game's folder zeb\zeb (case ignored). Files
-// that cannot be read are passed over. Reads $HOME and $XDG_CONFIG_HOME (on
-// Windows %USERPROFILE% and %LOCALAPPDATA%).
-std::optional<EmulatorDrive> FindEmulatorDrive();
+// drive C exists and holds the game's folder zeb\zeb (case ignored), and
+// keeps those passed over on the way. A file that cannot be read is one
+// without a mount. Reads $HOME and $XDG_CONFIG_HOME (on Windows
+// %USERPROFILE% and %LOCALAPPDATA%).
+EmulatorSearch SearchEmulatorDrive();
 
 }  // namespace startup

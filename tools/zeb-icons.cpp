@@ -10,6 +10,14 @@
 // black and drawn at the largest whole scale that fits. The scene holds no
 // field type with random pictures, so every build draws the same icons.
 //
+// zeb-icons --ico FILE.ico: the same icon at sizes 16 to 256 in one Windows
+// icon file, each size an uncompressed 32-bit picture, for the programs'
+// resources on Windows.
+//
+// zeb-icons --pixels SIZE FILE.inc: the SIZE x SIZE icon as C++ text, its
+// colour numbers row after row separated by commas, for an array that the
+// window host compiles in and gives the window as its icon.
+//
 // zeb-icons --maskable SIZE FILE.png: the same icon for a web app's launcher,
 // which may cut it to any shape that holds the centred circle of 80 % of
 // SIZE: the picture fits the square inside that circle, on black.
@@ -32,6 +40,7 @@
 #include "editor/editor_state.h"
 #include "editor/placing.h"
 #include "hostio/png_writer.h"
+#include "platform/colours.h"
 #include "platform/graph.h"
 
 namespace {
@@ -45,6 +54,9 @@ constexpr std::array<std::int16_t, SceneFields> Scene = {4, 5, 4, 1, 9, 6, 2, 11
 
 constexpr int SmallestSize = 16;
 constexpr int LargestSize = 1024;
+// The sizes Windows picks from for its lists, menus, title bars and views;
+// 256 is the largest an icon file holds.
+constexpr std::array<int, 6> IcoSizes = {16, 24, 32, 48, 64, 256};
 
 // A rectangle of framebuffer pixels.
 struct Area {
@@ -136,6 +148,77 @@ std::vector<std::uint8_t> IconPixels(int size, int fit) {
   return pixels;
 }
 
+// Appends the number's bytes, least significant first, as the icon file's
+// little-endian fields are.
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// One picture of an icon file: a BITMAPINFOHEADER (its height doubled, as
+// icons count the colour rows and the mask rows together), the pixels in
+// blue, green, red, alpha from the bottom row up, all opaque, then the
+// transparency mask of one bit a pixel, rows padded to 4 bytes, all clear.
+std::string IconPicture(int size) {
+  const std::vector<std::uint8_t> pixels = IconPixels(size, size);
+  const auto side = static_cast<std::uint32_t>(size);
+  const std::uint32_t mask_row = (side + 31) / 32 * 4;
+  std::string bytes;
+  PutLittleEndian(bytes, 40, 4);
+  PutLittleEndian(bytes, side, 4);
+  PutLittleEndian(bytes, 2 * side, 4);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, 32, 2);
+  PutLittleEndian(bytes, 0, 4);
+  PutLittleEndian(bytes, side * side * 4 + mask_row * side, 4);
+  PutLittleEndian(bytes, 0, 16);
+  for (int y = size - 1; y >= 0; --y)
+    for (int x = 0; x < size; ++x)
+      PutLittleEndian(
+          bytes,
+          0xFF000000u | platform::VgaColours[pixels[static_cast<std::size_t>(y * size + x)] & 15],
+          4);
+  bytes.append(static_cast<std::size_t>(mask_row * side), '\0');
+  return bytes;
+}
+
+// The icon file: its header, one 16-byte entry a size (256 is written as 0),
+// then the pictures in the entries' order.
+bool WriteIco(const char* file) {
+  std::vector<std::string> pictures;
+  for (const int size : IcoSizes) pictures.push_back(IconPicture(size));
+  std::string bytes;
+  PutLittleEndian(bytes, 0, 2);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(IcoSizes.size()), 2);
+  auto offset = static_cast<std::uint32_t>(6 + 16 * IcoSizes.size());
+  for (std::size_t i = 0; i < IcoSizes.size(); ++i) {
+    const auto side = static_cast<std::uint32_t>(IcoSizes[i] & 0xFF);
+    PutLittleEndian(bytes, side, 1);
+    PutLittleEndian(bytes, side, 1);
+    PutLittleEndian(bytes, 0, 2);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, 32, 2);
+    PutLittleEndian(bytes, static_cast<std::uint32_t>(pictures[i].size()), 4);
+    PutLittleEndian(bytes, offset, 4);
+    offset += static_cast<std::uint32_t>(pictures[i].size());
+  }
+  for (const std::string& picture : pictures) bytes += picture;
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// The icon's colour numbers as the elements of a C++ array, 32 a line.
+bool WritePixels(const char* file, int size) {
+  const std::vector<std::uint8_t> pixels = IconPixels(size, size);
+  std::ofstream out(file, std::ios::binary);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    out << static_cast<int>(pixels[i]) << (i % 32 == 31 ? ",\n" : ",");
+  out.close();
+  return static_cast<bool>(out);
+}
+
 bool ParseSize(std::string_view text, int& size) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
   return error == std::errc{} && end == text.data() + text.size() && size >= SmallestSize &&
@@ -145,26 +228,34 @@ bool ParseSize(std::string_view text, int& size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--scene") {
-    if (WriteSceneMap(argv[2])) return 0;
-    std::fprintf(stderr, "zeb-icons: cannot write %s\n", argv[2]);
-    return 2;
-  }
-  const bool maskable = argc == 4 && std::string_view(argv[1]) == "--maskable";
+  const std::string_view command = argc > 1 ? argv[1] : "";
   int size = 0;
-  if (argc != 3 + (maskable ? 1 : 0) || !ParseSize(argv[argc - 2], size)) {
+  bool written = false;
+  const char* file = argv[argc - 1];
+  if (argc == 3 && command == "--scene") {
+    written = WriteSceneMap(file);
+  } else if (argc == 3 && command == "--ico") {
+    DrawScene();
+    written = WriteIco(file);
+  } else if (argc == 4 && command == "--pixels" && ParseSize(argv[2], size)) {
+    DrawScene();
+    written = WritePixels(file, size);
+  } else if ((argc == 3 && ParseSize(command, size)) ||
+             (argc == 4 && command == "--maskable" && ParseSize(argv[2], size))) {
+    DrawScene();
+    std::string error;
+    const int fit = argc == 4 ? size * SafeSquarePercent / 100 : size;
+    if (hostio::WritePalettePng(file, size, size, IconPixels(size, fit), error)) return 0;
+    std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
+    return 2;
+  } else {
     std::fprintf(stderr,
-                 "usage: zeb-icons [--maskable] SIZE FILE.png (SIZE %d..%d) | zeb-icons --scene "
-                 "FILE.map\n",
+                 "usage: zeb-icons [--maskable] SIZE FILE.png | zeb-icons --ico FILE.ico | "
+                 "zeb-icons --pixels SIZE FILE.inc | zeb-icons --scene FILE.map (SIZE %d..%d)\n",
                  SmallestSize, LargestSize);
     return 2;
   }
-  DrawScene();
-  std::string error;
-  const int fit = maskable ? size * SafeSquarePercent / 100 : size;
-  if (!hostio::WritePalettePng(argv[argc - 1], size, size, IconPixels(size, fit), error)) {
-    std::fprintf(stderr, "zeb-icons: %s\n", error.c_str());
-    return 2;
-  }
-  return 0;
+  if (written) return 0;
+  std::fprintf(stderr, "zeb-icons: cannot write %s\n", file);
+  return 2;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/common/window_layout.h"
+#include "hosts/sdl/sdl_window_icon.h"
 #include "platform/colours.h"
 #include "platform/graph.h"
 #include "platform/report.h"
@@ -12,7 +13,6 @@
 namespace hosts {
 namespace {
 
-constexpr char WindowTitle[] = "ZEB Leveleditor";
 constexpr std::uint32_t Opaque = 0xFF000000;
 
 // The usable part of the first display, desktop pixels; none when SDL cannot
@@ -42,17 +42,18 @@ int WindowScale(int asked) {
 
 }  // namespace
 
-std::unique_ptr<SdlScreen> SdlScreen::Open(int scale, bool fullscreen) {
+std::unique_ptr<SdlScreen> SdlScreen::Open(const std::string& title, int scale, bool fullscreen) {
   scale = WindowScale(scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SdlWindow window(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SdlWindow window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     platform::ScreenWidth * scale, platform::ScreenHeight * scale,
                                     flags));
   if (!window) {
     platform::ReportError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
+  SetWindowIcon(window.get());
   SdlRenderer renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) {
     platform::ReportError(std::string("cannot draw into the window: ") + SDL_GetError());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "hosts/sdl/sdl_handles.h"
 
@@ -13,11 +14,11 @@ namespace hosts {
 
 class SdlScreen {
  public:
-  // The window titled "ZEB Leveleditor", 640 x 480 times `scale` (0: the
-  // largest whole factor that fits the usable desktop; a larger one than fits
-  // falls back to that, with a line on standard error); none when SDL cannot
-  // make one. Needs SDL's video (sdl_video.h).
-  static std::unique_ptr<SdlScreen> Open(int scale, bool fullscreen);
+  // The window with the title and the program's icon, 640 x 480 times
+  // `scale` (0: the largest whole factor that fits the usable desktop; a
+  // larger one than fits falls back to that, with a line on standard error);
+  // none when SDL cannot make one. Needs SDL's video (sdl_video.h).
+  static std::unique_ptr<SdlScreen> Open(const std::string& title, int scale, bool fullscreen);
 
   // Uploads the picture, `width` x `height` colour numbers row after row, and
   // presents it.

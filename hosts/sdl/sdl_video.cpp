@@ -20,13 +20,26 @@ bool IsSet(const char* variable) {
   return value && *value;
 }
 
+bool IsAbsolute(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && value[0] == '/';
+}
+
+// Whether the Wayland client library could look for WAYLAND_DISPLAY: a
+// socket named by an absolute path, else one in $XDG_RUNTIME_DIR, which
+// must be absolute (the library would print its own error line otherwise).
+bool WaylandReachable() {
+  return IsSet("WAYLAND_DISPLAY") &&
+         (IsAbsolute("WAYLAND_DISPLAY") || IsAbsolute("XDG_RUNTIME_DIR"));
+}
+
 // The drivers to try, in SDL's own order of preference; empty when the
 // environment names no desktop. Where X11 is built in, the desktop (X11, or
 // Wayland beside it) is named by the environment; Windows always has its own.
 std::string DesktopVideoDrivers() {
   std::string drivers;
   if (IsSet("DISPLAY")) drivers = "x11";
-  if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (WaylandReachable()) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
 }
 #endif
@@ -53,7 +66,10 @@ std::unique_ptr<SdlVideo> SdlVideo::Open() {
   if (!IsSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopVideoDrivers();
     if (drivers.empty()) {
-      platform::ReportError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      platform::ReportError(IsSet("WAYLAND_DISPLAY")
+                                ? "no display: DISPLAY is not set, and WAYLAND_DISPLAY needs "
+                                  "XDG_RUNTIME_DIR to be an absolute folder"
+                                : "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/common/text_screen_image.h"
@@ -59,8 +60,8 @@ WindowHost* running_host = nullptr;
 
 class WindowHost final : public platform::Host {
  public:
-  WindowHost(int scale, bool fullscreen, DumpRequest dumps)
-      : scale_(scale), fullscreen_(fullscreen), dumps_(std::move(dumps)) {
+  WindowHost(int scale, bool fullscreen, std::string title, DumpRequest dumps)
+      : scale_(scale), fullscreen_(fullscreen), title_(std::move(title)), dumps_(std::move(dumps)) {
     running_host = this;
   }
   ~WindowHost() override {
@@ -94,6 +95,7 @@ class WindowHost final : public platform::Host {
 
   int scale_;
   bool fullscreen_;
+  std::string title_;
   DumpRequest dumps_;
   // Once the display is lost, nothing may touch SDL or X again.
   std::atomic<bool> display_lost_{false};
@@ -115,12 +117,18 @@ class WindowHost final : public platform::Host {
 
 bool WindowHost::OpenGraphics() {
   video_ = SdlVideo::Open();
-  if (!video_) return false;
-  screen_ = SdlScreen::Open(scale_, fullscreen_);
-  if (!screen_) {
-    video_.reset();
+  if (!video_) {
+    platform::ShowFailureBox();
     return false;
   }
+  screen_ = SdlScreen::Open(title_, scale_, fullscreen_);
+  if (!screen_) {
+    video_.reset();
+    platform::ShowFailureBox();
+    return false;
+  }
+  // The window tells what goes wrong from now on.
+  platform::SetFailureBox(nullptr);
 #ifdef ZEB_HAS_X11
   OnLostDisplay(EndOnLostDisplay);
 #endif
@@ -290,8 +298,13 @@ void WindowHost::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps) {
-  return std::make_unique<WindowHost>(scale, fullscreen, std::move(dumps));
+std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, std::string title,
+                                               DumpRequest dumps) {
+  return std::make_unique<WindowHost>(scale, fullscreen, std::move(title), std::move(dumps));
+}
+
+void ShowWindowMessageBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace hosts

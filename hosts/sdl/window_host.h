@@ -1,4 +1,5 @@
-// The window host: the editor in an SDL2 window titled "ZEB Leveleditor",
+// The window host: the editor in an SDL2 window titled "ZEB Leveleditor"
+// and the drive folder,
 // the 640 x 480 screen scaled by a whole factor (or --scale), --fullscreen
 // and Alt+Enter for full screen. Keys come from the window (window_keys.h);
 // what was drawn is presented each time the program is about to wait for a
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "hosts/common/dumps.h"
 #include "platform/host.h"
@@ -22,7 +24,15 @@
 namespace hosts {
 
 // `scale`: the window's whole factor, 0 for the largest that fits the
-// desktop; `fullscreen`: starts in full screen.
-std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, DumpRequest dumps);
+// desktop; `fullscreen`: starts in full screen; `title`: the window's title.
+// A failure box set (platform/report.h) is shown when the window cannot
+// open, and no longer kept once it has opened.
+std::unique_ptr<platform::Host> MakeWindowHost(int scale, bool fullscreen, std::string title,
+                                               DumpRequest dumps);
+
+// Shows the text in SDL's message box with the title and an OK button that
+// Enter and Esc press, and returns when it is closed; nothing when SDL
+// cannot show one (no display).
+void ShowWindowMessageBox(const std::string& title, const std::string& text);
 
 }  // namespace hosts

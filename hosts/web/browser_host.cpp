@@ -15,6 +15,7 @@
 #include "hosts/web/browser_keys.h"
 #include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/drive.h"
 #include "platform/graph.h"
 
@@ -66,7 +67,10 @@ BrowserHost* page_host = nullptr;
 
 class BrowserHost final : public platform::Host {
  public:
-  explicit BrowserHost(bool drive_kept) : drive_kept_(drive_kept) { page_host = this; }
+  BrowserHost() {
+    page_host = this;
+    TellWaitingForKey(0);
+  }
   ~BrowserHost() override { page_host = nullptr; }
 
   bool OpenGraphics() override { return true; }
@@ -83,6 +87,7 @@ class BrowserHost final : public platform::Host {
 
  private:
   void Present();
+  void MountDrive();
   void StoreDriveIfChanged();
   void StartStore();
 
@@ -94,7 +99,8 @@ class BrowserHost final : public platform::Host {
 
   BrowserKeyboard keyboard_;
   bool break_pending_ = false;
-  bool drive_kept_;
+  bool drive_mounted_ = false;
+  bool drive_kept_ = false;  // the browser's storage could be read
   // The program is inside WaitForKey: suspended in its wait for the page's
   // next key or in the store before it, where the editor stands between two
   // keys.
@@ -112,6 +118,14 @@ class BrowserHost final : public platform::Host {
 };
 
 platform::KeyPress BrowserHost::WaitForKey() {
+  // The editor's first screen needs nothing of the drive, which a key may
+  // need (the file menu's list): it is shown before the drive is read.
+  bool shown = false;
+  if (!drive_mounted_) {
+    Present();
+    MountDrive();
+    shown = true;
+  }
   struct InKeyWait {
     bool& flag;
     explicit InKeyWait(bool& f) : flag(f) {
@@ -130,7 +144,7 @@ platform::KeyPress BrowserHost::WaitForKey() {
       return {0, true};
     }
     if (const auto code = keyboard_.NextCode()) return {*code, false};
-    Present();
+    if (!std::exchange(shown, false)) Present();
     StoreDriveIfChanged();
     SyncFolderNow();
     // Keys that came while the drive was being stored are read at once. A
@@ -240,6 +254,17 @@ void BrowserHost::Present() {
                        TextImageHeight);
 }
 
+// Outside the key wait: the page neither lists nor takes files nor runs the
+// close handler until the drive is read. The folder drive named meanwhile
+// (zeb_use_drive) gets its maps folder.
+void BrowserHost::MountDrive() {
+  drive_kept_ = MountDriveStorage(platform::DriveFolder().c_str()) != 0;
+  StartFolderOnPage();
+  if (next_drive_) platform::SetDriveFolder(*std::exchange(next_drive_, std::nullopt));
+  platform::CreateMapsFolder();
+  drive_mounted_ = true;
+}
+
 // A store that fails is tried again at the next key wait.
 void BrowserHost::StoreDriveIfChanged() {
   if (!drive_kept_) return;
@@ -255,16 +280,8 @@ void BrowserHost::StartStore() {
 
 }  // namespace
 
-bool MountBrowserDrive() {
-  return MountDriveStorage(platform::DriveFolder().c_str()) != 0;
-}
-
-void MountFolderDrive() {
-  StartFolderOnPage();
-}
-
-std::unique_ptr<platform::Host> MakeBrowserHost(bool drive_kept) {
-  return std::make_unique<BrowserHost>(drive_kept);
+std::unique_ptr<platform::Host> MakeBrowserHost() {
+  return std::make_unique<BrowserHost>();
 }
 
 }  // namespace hosts
@@ -303,7 +320,7 @@ EMSCRIPTEN_KEEPALIVE int zeb_leave_page() {
 
 // Drive C is this folder of the page's file system from now on: the
 // browser's storage (browser_drive.h) or the mirror of the player's folder.
-// Before the host is made (the start-up) it is taken at once.
+// Before the host is made it is taken at once.
 EMSCRIPTEN_KEEPALIVE void zeb_use_drive(const char* folder) {
   if (hosts::page_host)
     hosts::page_host->UseDrive(folder);

@@ -1,7 +1,8 @@
 // The browser host's side in the page (browser_host.cpp declares these
 // functions): it reaches the page through the object Module.zebPage, which
 // the page hands to the module when it creates it: showPicture,
-// showTextScreen, bell, waitingForKey, toggleFullscreen, driveStored, and for
+// showTextScreen, bell, waitingForKey, toggleFullscreen, driveStored,
+// driveStorage (the database of drive C, opened by the page, or null), and for
 // the player's folder startFolderDrive, syncFolder and startFolderSync
 // (zeb-folder.js). Pictures are RGBA bytes, row after row, copied out of the
 // module's memory. Module.zebWaitingForKey is true while the program waits
@@ -71,6 +72,10 @@ mergeInto(LibraryManager.library, {
       const logKey = "zeb-editor-drive-log";
       const bytes = ZebBytes;
       FS.mkdir(root);
+      // The page may have opened the database already, while the module's
+      // code was compiled.
+      const opened = await Module.zebPage.driveStorage(root);
+      if (opened && !IDBFS.dbs[root]) IDBFS.dbs[root] = opened;
       FS.mount(IDBFS, {}, root);
       const mount = FS.lookupPath(root).node.mount;
       const idbfs = mount.type;

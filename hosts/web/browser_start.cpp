@@ -5,7 +5,6 @@
 #include "hosts/web/browser_drive.h"
 #include "hosts/web/browser_host.h"
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/drive.h"
 #include "platform/host.h"
 #include "platform/process.h"
@@ -15,7 +14,8 @@
 
 // The web page's start-up: the page passes its URL's seed as "--seed N"; the
 // drive is the page's own, kept in the browser's storage, or the player's
-// folder when the page has one to use; the map history is always in the
+// folder when the page has one to use, mounted by the host once the first
+// screen is shown (browser_host.h); the map history is always in the
 // browser's storage.
 namespace hosts {
 namespace {
@@ -40,12 +40,9 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   if (!hosts::OnlySeed(*options))
     ExitWithError(ExitUsage, "the web page takes no option but --seed N");
   SetDriveFolder(hosts::BrowserDriveFolder);
-  const bool drive_kept = hosts::MountBrowserDrive();
-  hosts::MountFolderDrive();
-  CreateMapsFolder();
   history::Use({hosts::BrowserHistoryFolder, history::DefaultKeep});
   if (options->seed) FixRandomSeed(*options->seed);
   SetConsoleMirror(stdout);
-  hosts::host = hosts::MakeBrowserHost(drive_kept);
+  hosts::host = hosts::MakeBrowserHost();
   SetHost(hosts::host.get());
 }

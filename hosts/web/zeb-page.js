@@ -88,9 +88,14 @@
   // instance of it. Where the server does not say application/wasm, the
   // bytes are compiled once they are in.
   const ModuleCode = "zeb-editor.wasm";
-  const compiledCode = (window.zebModuleCode || Promise.reject(new Error("not begun")))
+  const begun = window.zebStart;
+  const compiledCode = (begun.code || Promise.reject(new Error("not begun")))
     .catch(() => fetch(ModuleCode).then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
+  // The lock the head asked for and the database it opened, taken by the
+  // first start; a later one (Start again) asks anew and opens its own.
+  let firstLock = begun.lock;
+  let firstStorage = begun.storage;
 
   let editor = null;  // the module of the editor that runs, or ran last
   let ended = false;
@@ -613,7 +618,8 @@
     ended = false;
     endedNote.hidden = true;
     showingMessage();
-    uploadButton.disabled = false;
+    // Until the drive is read (the editor's first wait for a key).
+    uploadButton.disabled = true;
     setState("loading");
     say("");
     const seed = new URLSearchParams(window.location.search).get("seed");
@@ -627,9 +633,15 @@
         driveStored,
         waitingForKey: () => {
           setState("waiting");
+          uploadButton.disabled = false;
           refreshMapList();
         },
         startFolderDrive: () => useFolder(module),
+        driveStorage: (folder) => {
+          const storage = folder === BrowserDrive ? firstStorage : null;
+          firstStorage = null;
+          return storage || Promise.resolve(null);
+        },
         syncFolder: () => (usingFolder ? folder.sync() : Promise.resolve()),
         startFolderSync: () => {
           if (usingFolder) folder.startSync();
@@ -736,9 +748,16 @@
       await run();
       return;
     }
-    const ran = await navigator.locks.request(DriveLock, { ifAvailable: true },
-      (lock) => lock !== null && run().then(() => true));
-    if (ran) return;
+    const release = await (firstLock || begun.tryLock());
+    firstLock = null;
+    if (release !== null) {
+      try {
+        await run();
+      } finally {
+        release();
+      }
+      return;
+    }
     setState("blocked");
     say("The editor is open in another tab of this browser;"
       + " it starts here once that one has ended.");

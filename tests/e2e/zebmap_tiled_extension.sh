@@ -12,7 +12,9 @@
 #  - relative paths on Tiled's command line keep the tileset picture
 #    (tmxrasterizer draws Tiled's TMX of a .map as zebmap render draws it);
 #  - what zebmap refuses fails in Tiled with zebmap's own line on standard
-#    error, and a missing zebmap says how to name it.
+#    error, and a missing zebmap says how to name it;
+#  - zebmap is started without a shell: found through ZEBMAP, beside the
+#    extension, or on the PATH, in that order, also with no sh on the PATH.
 #
 # Tiled 1.8 has no way to run a script from its command line (no
 # --evaluate); the script that edits the map is a second extension, put only
@@ -147,4 +149,22 @@ grep -q "zeb-map-format: zebmap: $work/layers.map: a ZEB map has one layer, this
 if ZEBMAP=$work/no-zebmap tiled --export-map zeb all.tmx x.map 2> none.log; then fail "no zebmap, yet saved"; fi
 grep -q "zebmap was not found: put it on the PATH or set ZEBMAP to its path" none.log ||
   fail "a missing zebmap: $(cat none.log)"
+
+# Without ZEBMAP: the zebmap beside the extension, else the one on the PATH.
+# The PATH holds only a folder of links to Tiled and its own tools, so no
+# shell could be found there.
+mkdir -p bin
+ln -s "$(command -v tiled)" bin/tiled
+unset ZEBMAP
+rm -f beside.map path.map
+if env PATH="$work/bin" tiled --export-map zeb all.tmx x.map 2> none.log; then fail "no zebmap anywhere, yet saved"; fi
+grep -q "zebmap was not found: put it on the PATH or set ZEBMAP to its path" none.log ||
+  fail "no zebmap anywhere: $(cat none.log)"
+ln -s "$zebmap" "$extensions/zebmap"
+peer env PATH="$work/bin" tiled --export-map zeb all.tmx beside.map
+same beside.map all.map "Tiled's zeb export with zebmap beside the extension"
+rm "$extensions/zebmap"
+ln -s "$zebmap" bin/zebmap
+peer env PATH="$work/bin" tiled --export-map zeb all.tmx path.map
+same path.map all.map "Tiled's zeb export with zebmap on the PATH"
 echo "the zeb map format in Tiled: all passed"

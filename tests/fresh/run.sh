@@ -164,7 +164,7 @@ for file in zeb-editor.html zeb-editor.js zeb-editor.wasm zeb-sw.js zeb-editor.w
 done
 for file in "$page"/*; do
   name=${file##*/}
-  [ "$name" = LICENSE.txt ] || cmp -s "$file" "$web_build/$name" ||
+  [ "$name" = LICENSE.txt ] || cmp -s "$file" "$web_build/site/$name" ||
     fail "the web zip's $name is not the build's"
 done
 for loaded in $(grep -o '\(src\|href\)="[^":]*"' "$page/zeb-editor.html" | sed 's/^[a-z]*="\(.*\)"$/\1/'); do

@@ -130,6 +130,8 @@ zeb-editor --keys |$all_files
 zeb-editor --scale |$all_scales
 zeb-editor --scale=1|$scales
 zeb-editor --seed |
+zeb-editor |$maps
+zeb-editor --headless B|B.MAP
 EOF
 [ "$failures" -eq 0 ] || fail "$failures completions are wrong"
 
@@ -137,10 +139,12 @@ EOF
 help_options() {
   sed -n 's/^ \{1,4\}\(-[-a-z]*\).*/\1/p' | sed 's/,$//' | LC_ALL=C sort -u | paste -sd ' ' -
 }
+# zeb-editor's long options: the completions offer no short forms (-h).
 editor_options=$(HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  "$prefix/bin/zeb-editor" --help | help_options)
+  "$prefix/bin/zeb-editor" --help | sed -n 's/^ \{1,4\}\(-h, \)\{0,1\}\(--[-a-z]*\).*/\2/p' |
+  LC_ALL=C sort -u | paste -sd ' ' -)
 [ -n "$editor_options" ] || fail "zeb-editor --help lists no options"
-expect "zeb-editor " "$editor_options"
+expect "zeb-editor -" "$editor_options"
 for command in $("$prefix/bin/zebmap" --help | sed -n 's/^  zebmap \([a-z]*\) .*/\1/p' |
   grep -vx help); do
   options=$("$prefix/bin/zebmap" "$command" --help | sed -n '/^OPTIONS/,/^[A-Z]/p' | help_options)

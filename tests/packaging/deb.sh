@@ -84,7 +84,7 @@ mkdir "$HOME"
 [ "$("$bin/zeb-editor" --version)" = "zeb-editor $version" ] ||
   fail "zeb-editor --version says '$("$bin/zeb-editor" --version)'"
 "$bin/zeb-editor" --help > "$work/help" || fail "zeb-editor --help ended with $?"
-[ "$(head -n 1 "$work/help")" = "Usage: zeb-editor [OPTION]..." ] ||
+[ "$(head -n 1 "$work/help")" = "Usage: zeb-editor [OPTION]... [MAP-FILE]" ] ||
   fail "zeb-editor --help begins '$(head -n 1 "$work/help")'"
 grep -qF -- "--drive-c" "$work/help" || fail "zeb-editor --help names no --drive-c"
 [ "$("$bin/zebmap" --version)" = "zebmap $version" ] ||

@@ -84,6 +84,11 @@ def need(ok, what):
 need(entry.get("Name") == "ZEB Leveleditor", f"Name is {entry.get('Name')!r}")
 need(entry.get("Terminal") == "false", "Terminal is not false")
 need("Game" in entry.get("Categories", "").split(";"), "Categories lack Game")
+# A file manager opens a map with the entry (%f); the entry says it starts
+# the editor from the desktop. No MIME type is claimed: other programs'
+# files end in .map too.
+need(entry.get("Exec") == "zeb-editor --from-desktop %f", f"Exec is {entry.get('Exec')!r}")
+need("MimeType" not in entry, "the entry claims a MIME type")
 program = entry.get("Exec", "").split()[0]
 need(os.access(os.path.join(prefix, "bin", program), os.X_OK), f"Exec {program} is not installed")
 icon = entry.get("Icon", "")
@@ -108,6 +113,37 @@ for problem in problems:
 sys.exit(1 if problems else 0)
 EOF
     fail "the desktop entry and the metainfo do not fit together"
+
+  # The entry's Exec line with a map for %f, without a display: a whole map
+  # gets as far as the window (the graphics failure, exit 0), a broken one
+  # is refused with one line and exit 2.
+  local exec_work rc
+  exec_work=$(mktemp -d)
+  mkdir -p "$exec_work/c/zeb/zeb/eigene"
+  python3 -c 'print("".join(f"{i % 15} " for i in range(1920)), end="")' \
+    > "$exec_work/c/zeb/zeb/eigene/level1.map"
+  printf '1 2 3 ' > "$exec_work/broken.map"
+  for map in "$exec_work/c/zeb/zeb/eigene/level1.map" "$exec_work/broken.map"; do
+    local command
+    command=$(sed -n 's/^Exec=//p' "$desktop")
+    command=${command/\%f/\"$map\"}
+    set +e
+    (cd "$exec_work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$exec_work" \
+      XDG_CONFIG_HOME="$exec_work/config" PATH="$root$prefix/bin:$PATH" \
+      bash -c "$command" > "$exec_work/out" 2> "$exec_work/err" < /dev/null)
+    rc=$?
+    set -e
+    case $map in
+      *broken.map)
+        [ "$rc" = 2 ] && [ "$(cat "$exec_work/err")" = \
+          "zeb-editor: $map is not a whole map: its numbers fill 3 of the 1920 cells" ] ||
+          fail "the Exec line with a broken map: exit $rc, $(cat "$exec_work/err")" ;;
+      *)
+        [ "$rc" = 0 ] && grep -q "^Grafiktreiber" "$exec_work/out" ||
+          fail "the Exec line with a map: exit $rc, $(cat "$exec_work/err")" ;;
+    esac
+  done
+  rm -rf "$exec_work"
 }
 
 # check_man_pages DIR EDITOR ZEBMAP: the pages in DIR (zeb-editor.1 and

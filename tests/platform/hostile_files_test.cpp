@@ -262,7 +262,8 @@ TEST(HostileFiles, AnEmulatorConfigurationTurnedIntoAPipeNeverStopsTheStart) {
                 }
               });
               int found = 0;
-              for (int i = 0; i < 2000; ++i) found += startup::FindEmulatorDrive().has_value();
+              for (int i = 0; i < 2000; ++i)
+                found += startup::SearchEmulatorDrive().drive.has_value();
               stop = true;
               flipper.join();
               return found > 0 ? 0 : 1;

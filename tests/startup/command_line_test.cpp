@@ -50,7 +50,8 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                                      {"--keys", "k.txt"},
                                                      {"--headless=yes"},
                                                      {"--drive-c="},
-                                                     {"positional"},
+                                                     {"one.map", "two.map"},
+                                                     {""},
                                                      {"--restore"},
                                                      {"--restore", "0"},
                                                      {"--restore", "x"},
@@ -64,6 +65,31 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
     EXPECT_FALSE(Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, AnArgumentThatIsNoOptionIsTheMapFile) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* map_file;
+    bool from_desktop;
+  };
+  const Case cases[] = {
+      {{"level1.map"}, "level1.map", false},
+      {{"--from-desktop", "/home/u/dos/zeb/zeb/eigene/a.map"},
+       "/home/u/dos/zeb/zeb/eigene/a.map",
+       true},
+      {{"--scale", "2", "Ärger.map", "--fullscreen"}, "Ärger.map", false},
+      {{"--", "--odd.map"}, "--odd.map", false},
+      {{"-"}, "-", false},
+      {{}, "", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto o = Parse(c.args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->map_file, c.map_file);
+    EXPECT_EQ(o->from_desktop, c.from_desktop);
   }
 }
 
@@ -85,11 +111,27 @@ TEST(CommandLine, TakesHistoryAndRestoreWithADriveOnly) {
 }
 
 TEST(CommandLine, HelpNamesTheDriveFolderAndWhereItComesFrom) {
-  const startup::DriveChoice drive{"/home/u/zeb", startup::DriveOrigin::Environment, ""};
-  EXPECT_NE(startup::HelpText(drive, "").find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"),
-            std::string::npos);
+  const startup::DriveChoice drive{"/home/u/zeb", startup::DriveOrigin::Environment, "", {}};
+  const std::string help = startup::HelpText(drive, "");
+  EXPECT_NE(help.find("Drive C is now: /home/u/zeb ($ZEB_DRIVE_C)\n"), std::string::npos);
+  EXPECT_NE(help.find("  -h, --help "), std::string::npos);
+  EXPECT_NE(help.find("Usage: zeb-editor [OPTION]... [MAP-FILE]\n"), std::string::npos);
   EXPECT_NE(startup::HelpText(drive, "it is gone").find("Drive C cannot be used: it is gone\n"),
             std::string::npos);
+}
+
+TEST(CommandLine, HelpListsTheEmulatorConfigurationsPassedOverAfterTheDrive) {
+  const startup::DriveChoice drive{"/d",
+                                   startup::DriveOrigin::Default,
+                                   "",
+                                   {{"/etc/new.conf", "no \"mount c\" in its [autoexec]"},
+                                    {"/etc/old.conf", "its drive C folder /x holds no zeb\\zeb"}}};
+  const std::string help = startup::HelpText(drive, "");
+  EXPECT_NE(help.find("Drive C is now: /d (the default)\n"
+                      "Passed over /etc/new.conf: no \"mount c\" in its [autoexec]\n"
+                      "Passed over /etc/old.conf: its drive C folder /x holds no zeb\\zeb\n"),
+            std::string::npos)
+      << help;
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "startup/emulator_drive.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+
+#include "startup/drive_choice.h"
 
 namespace {
 
@@ -86,3 +90,59 @@ TEST(EmulatorDrive, AnyBytesAreReadWithoutFail) {
 }
 
 }  // namespace
+
+// Why a configuration's drive C is passed over, against real folders: one
+// with the game (in other capitals), one without, one missing.
+TEST(EmulatorDrive, TellsWhyADriveCIsNotTheGames) {
+  namespace fs = std::filesystem;
+  const fs::path top =
+      fs::temp_directory_path() / ("zeb-drive-reasons-" + std::to_string(::getpid()));
+  fs::create_directories(top / "game" / "ZEB" / "Zeb");
+  fs::create_directories(top / "empty" / "zeb");
+  const std::string game = (top / "game").string();
+  const std::string empty = (top / "empty").string();
+  const std::string missing = (top / "missing").string();
+  struct Case {
+    std::string config;
+    std::string reason;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"[autoexec]\nmount c \"" + game + "\"\n", "", game},
+      {"[sdl]\nfullscreen=false\n", "no \"mount c\" in its [autoexec]", ""},
+      {"[autoexec]\nmount c \"" + game + "\"\nmount -u c\n", "no \"mount c\" in its [autoexec]",
+       ""},
+      {"[autoexec]\nmount c dosgames\n", "its \"mount c\" path dosgames is not absolute",
+       "dosgames"},
+      {"[autoexec]\nmount c \"" + empty + "\"\n",
+       "its drive C folder " + empty + " holds no zeb\\zeb", empty},
+      {"[autoexec]\nmount c \"" + missing + "\"\n",
+       "its drive C folder " + missing + " does not exist", missing},
+  };
+  for (const Case& c : cases) {
+    std::string folder;
+    EXPECT_EQ(startup::GameDriveProblem(c.config, Home, folder), c.reason) << c.config;
+    EXPECT_EQ(folder, c.folder) << c.config;
+  }
+  fs::remove_all(top);
+}
+
+TEST(EmulatorDrive, AMapInAZebZebEigeneFolderNamesItsDrive) {
+  struct Case {
+    const char* map;
+    const char* drive;
+  };
+  const Case cases[] = {
+      {"/games/dos/zeb/zeb/eigene/level1.map", "/games/dos"},
+      {"/games/dos/ZEB/Zeb/EIGENE/LEVEL1.MAP", "/games/dos"},
+      {"/games/dos/zeb/zeb/eigene/../eigene/a.map", "/games/dos"},
+      {"/games/dos/zeb/eigene/a.map", ""},
+      {"/games/dos/zeb/zeb/a.map", ""},
+      {"/games/level1.map", ""},
+      {"", ""},
+  };
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX paths";
+#endif
+  for (const Case& c : cases) EXPECT_EQ(startup::DriveOfMapFile(c.map), c.drive) << c.map;
+}

@@ -254,6 +254,58 @@ try {
     await context.close();
   }
 
+  // The start screen needs nothing of the drive: it is shown while the
+  // browser's storage is still being read, a key pressed then is taken once
+  // the drive is read, and uploads wait for it; the maps saved before are
+  // all there after it. The storage is held back by holding the page's own
+  // open of it (the head's window.zebStart.storage) until the test lets go.
+  {
+    const holdStorage = () => {
+      let begun;
+      Object.defineProperty(window, "zebStart", { configurable: true, get: () => begun,
+        set: (value) => {
+          if (sessionStorage.getItem("hold-storage") !== "1") {
+            begun = value;
+            return;
+          }
+          const let_go = new Promise((resolve) => { window.zebLetStorageGo = resolve; });
+          begun = { ...value, storage: let_go.then(() => value.storage) };
+        } });
+    };
+    const context = await newProfile([holdStorage, null]);
+    const { page } = await openEditor(context);
+    const saving = "<Right>F5<Enter><Space><Esc>sHeld<Enter>";
+    const drive = driveCopy(null);
+    await type(page, saving);
+    headless(saving, drive);
+    await expectSameMaps(page, drive, "saved before the held start");
+    await page.evaluate(() => sessionStorage.setItem("hold-storage", "1"));
+    await page.reload();
+    await page.waitForFunction(() => typeof window.zebLetStorageGo === "function"
+      && document.body.dataset.editor === "loading", null, { timeout: 30000 });
+    const start = headless("", driveCopy(null));
+    let shown = false;
+    for (let attempt = 0; attempt < 100 && !shown; attempt += 1) {
+      const canvas = await canvasColours(page);
+      shown = Buffer.compare(canvas.pixels, start.pixels) === 0;
+      if (!shown) await page.waitForTimeout(50);
+    }
+    check(shown, "the start screen is shown while the drive is still being read");
+    check(await page.evaluate(() => document.body.dataset.editor) === "loading"
+      && await page.isDisabled("#upload"), "the drive unread: the editor loads, uploads wait");
+    await page.keyboard.press("ArrowDown");
+    await page.evaluate(() => window.zebLetStorageGo());
+    await waitForKeys(page, 1);
+    // The reload wrote the autosave as Q does.
+    const reloaded = driveCopy(drive);
+    quitHeadless(saving, reloaded);
+    await expectSameScreen(page, headless("<Down>", driveCopy(reloaded)).pixels,
+      "the key pressed while the drive was read, taken after it");
+    check(!(await page.isDisabled("#upload")), "uploads are taken once the drive is read");
+    await expectSameMaps(page, reloaded, "the drive read after the start screen");
+    await context.close();
+  }
+
   // Leaving the page: a reload, a closed tab, each writes the autosave as a
   // closed window does (autoalt.map keeping the one before), stored so that
   // A shows it when the page comes back; the page asks first only when the

@@ -14,7 +14,13 @@
 #   4. zebmap.exe render and check agree with the native zebmap, and so do
 #      check, render, fmt, diff, export and import on a folder and maps named
 #      beyond ASCII; a map named in other capitals than the file on the disk
-#      is that file, replaced under its own name.
+#      is that file, replaced under its own name;
+#   5. the installer installs silently for the user (files, Start Menu
+#      entry, the Apps list's entry, "Open with" for .map without taking its
+#      default), the installed editor runs as the native one, and the silent
+#      uninstall removes all that and leaves the player's maps.
+# Before all, the resources of both programs (version information, icon) are
+# read back from the files in the zip.
 #
 #   tests/windows/run.sh NATIVE_BUILD WINDOWS_BUILD
 #
@@ -101,8 +107,45 @@ subsystem() {
 [ "$(subsystem "$bin/zebmap.exe")" = "(Windows CUI)" ] ||
   fail "zebmap.exe is $(subsystem "$bin/zebmap.exe")"
 
+# Each program carries its own version information, with the project's
+# version, and the program's icon: read back from the files in the zip, the
+# icon's every size is what zeb-icons draws from the field pictures.
+project_version=$(head -n 1 "$src/VERSION")
+zeb_icons=$build/host-tools/tools/zeb-icons
+for program in zeb-editor zebmap; do
+  x86_64-w64-mingw32-windres -i "$bin/$program.exe" -O rc -o "$work/$program.rc" ||
+    fail "the resources of $program.exe cannot be read"
+  for value in "CompanyName\", \"ZEB editor maintainers" "InternalName\", \"$program" \
+    "OriginalFilename\", \"$program.exe" "ProductName\", \"ZEB Leveleditor" \
+    "LegalCopyright\", \"Copyright 2026 ZEB editor maintainers"; do
+    grep -qF "VALUE \"$value\"" "$work/$program.rc" ||
+      fail "$program.exe lacks VALUE \"$value\": $(grep VALUE "$work/$program.rc")"
+  done
+  grep -qE "VALUE \"FileVersion\", \"$project_version([-+][^\"]*)?\"" "$work/$program.rc" ||
+    fail "$program.exe: $(grep FileVersion "$work/$program.rc"), not version $project_version"
+  grep -qF "FILEVERSION ${project_version//./, }, 0" "$work/$program.rc" ||
+    fail "$program.exe: $(grep ' FILEVERSION' "$work/$program.rc"), not $project_version"
+  [ "$(grep -c VERSIONINFO "$work/$program.rc")" = 1 ] ||
+    fail "$program.exe carries $(grep -c VERSIONINFO "$work/$program.rc") version resources"
+  x86_64-w64-mingw32-windres -i "$bin/$program.exe" -O res -o "$work/$program.res"
+  python3 "$src/tests/windows/exe_icon.py" "$work/$program.res" "$work/$program.ico" ||
+    fail "$program.exe has no icon"
+  sizes=$(identify -format '%w ' "$work/$program.ico")
+  [ "$sizes" = "16 24 32 48 64 256 " ] || fail "$program.exe's icon has the sizes $sizes"
+  index=0
+  for size in $sizes; do
+    "$zeb_icons" "$size" "$work/icon-$size.png"
+    count=$(compare -metric AE "$work/$program.ico[$index]" "$work/icon-$size.png" null: 2>&1) ||
+      fail "$program.exe's $size x $size icon differs from zeb-icons' in $count pixels"
+    index=$((index + 1))
+  done
+done
+echo "ok: both programs carry their version information and icon"
+
 # One prefix for the whole run; its server stays up between the programs.
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy the installer's Start Menu entry into this
+# machine's own menus.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 boot_start=$(date +%s.%N)
 mkdir "$WINEPREFIX"
 wine_prefix=$WINEPREFIX
@@ -224,6 +267,9 @@ local_appdata=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '
 drive_line() {
   win "$exe" --help | tr -d '\r' | grep '^Drive C is now: '
 }
+drive_line_of() {
+  win "$exe" --help "$1" | tr -d '\r' | grep '^Drive C is now: '
+}
 line=$(drive_line)
 [[ "$line" =~ ^Drive\ C\ is\ now:\ C:\\users\\[^\\]+\\AppData\\Local\\zeb\\drive_c\ \(the\ default\)$ ]] ||
   fail "default drive: $line"
@@ -239,6 +285,14 @@ for emulator in DOSBox/dosbox-0.74-3.conf DOSBox/dosbox-staging.conf DOSBox-X/do
   [ "$line" = "$expected" ] || fail "$emulator: $line, expected $expected"
   rm "$local_appdata/$emulator"
 done
+# A configuration passed over says why in --help.
+mkdir -p "$local_appdata/DOSBox"
+printf '[autoexec]\r\nmount c "%s"\r\n' "Z:${work//\//\\}\\nothing" > "$local_appdata/DOSBox/dosbox-0.74-3.conf"
+win "$exe" --help | tr -d '\r' > "$work/help"
+expected="Passed over C:\\users\\${local_appdata#*/drive_c/users/}\\DOSBox\\dosbox-0.74-3.conf: its drive C folder Z:${work//\//\\}\\nothing does not exist"
+expected=${expected//\//\\}
+grep -qxF "$expected" "$work/help" || fail "the passed-over configuration: $(grep -i passed "$work/help"), expected $expected"
+rm "$local_appdata/DOSBox/dosbox-0.74-3.conf"
 echo "ok: the default drive and the emulator's drive C"
 
 # The map history: by default in %LOCALAPPDATA%\zeb\history (here the one
@@ -259,6 +313,51 @@ env -u ZEB_HISTORY wine "$exe" --drive-c "$work/history/c" --restore 1 back \
 cmp -s "$work/history/c/zeb/zeb/eigene/back.map" "$work/history/lost" ||
   fail "--restore did not bring the map back"
 echo "ok: the map history in %LOCALAPPDATA%, and --restore"
+
+# A map opened with the editor ("Open with", a file dropped on it): its
+# zeb\zeb\eigene folder's drive is drive C, and quitting autosaves it there.
+open_drive=$work/open/Spiele
+mkdir -p "$open_drive/ZEB/Zeb/Eigene"
+cp "$work/native/fields/c/zeb/zeb/eigene/all.map" "$open_drive/ZEB/Zeb/Eigene/Level1.map"
+windows_map="Z:${open_drive//\//\\}\\ZEB\\Zeb\\Eigene\\Level1.map"
+line=$(drive_line_of "$windows_map")
+[ "$line" = "Drive C is now: Z:${open_drive//\//\\}\\ (the map's drive)" ] ||
+  [ "$line" = "Drive C is now: Z:${open_drive//\//\\} (the map's drive)" ] ||
+  fail "the drive of an opened map: $line"
+printf '<Esc>q<Enter>' > "$work/keys"
+win "$exe" --headless --keys "$work/keys" "$windows_map" > /dev/null 2> "$work/err" ||
+  fail "quitting with an opened map: $(cat "$work/err")"
+cmp -s "$open_drive/ZEB/Zeb/Eigene/auto.map" "$open_drive/ZEB/Zeb/Eigene/Level1.map" ||
+  fail "the autosave is not the map opened"
+echo "ok: a map opened with the editor"
+
+# Started without a console and without standard handles, as Explorer
+# starts it (start_like_explorer.c), a refused drive shows its line in a
+# message box; Enter closes it and the exit code is the failure's. Started
+# with its errors redirected (all the runs above), it shows none.
+if [ -z "$window_skipped" ]; then
+  x86_64-w64-mingw32-gcc-posix -municode -mwindows -O2 -o "$work/start_like_explorer.exe" \
+    "$src/tests/windows/start_like_explorer.c" || fail "start_like_explorer.c does not build"
+  rm -f "$work/box"
+  ZEB_REPORT_MESSAGE_BOX=$work/box wine "$work/start_like_explorer.exe" "$exe" \
+    --drive-c "$work/missing" < /dev/null > /dev/null 2>&1 &
+  boxed=$!
+  box=""
+  for _ in $(seq 300); do
+    box=$(python3 "$src/tests/e2e/lib/x11_window_named.py" "ZEB Leveleditor" | head -n 1) || true
+    [ -n "$box" ] && break
+    kill -0 "$boxed" 2> /dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box for a refused drive: $(cat "$work/box" 2> /dev/null)"
+  [ "$(tr -d '\r' < "$work/box")" = "zeb-editor: drive C folder $work/missing (--drive-c) does not exist" ] ||
+    fail "the box says $(cat "$work/box")"
+  xdotool key --window "$box" Return
+  rc=0
+  wait "$boxed" || rc=$?
+  [ "$rc" = 2 ] || fail "after the message box: exit $rc, expected 2"
+  echo "ok: without a console a start-up failure shows in a message box"
+fi
 
 # A second editor on a drive in use ends with exit code 2 and touches
 # nothing, also when it names the folder in other capitals; once the first has
@@ -441,6 +540,98 @@ unix_lines "$work/zebmap/clash.err"
   fail "render of Level.map and LEVEL.map wrote $(ls -A "$games/windows/Bilder")"
 echo "ok: on Windows a map named in other capitals replaces the file under its own name"
 
+# --- 5. The installer --------------------------------------------------------
+
+setup=$build/zeb-editor-$project_version-setup.exe
+[ -e "$setup" ] || fail "scripts/build-windows.sh left no $setup"
+# reg_value KEY NAME: the value's data as `reg query` shows it; nothing when
+# the key or the value is missing ("" NAME: the key's default value).
+reg_value() {
+  local name_option=(/v "$2")
+  [ -z "$2" ] && name_option=(/ve)
+  win reg query "$1" "${name_option[@]}" 2> /dev/null | tr -d '\r' |
+    sed -n 's/^ *\(.*\) *REG_[A-Z_]* *\(.*\)$/\2/p'
+}
+reg_has_key() {
+  win reg query "$1" > /dev/null 2>&1
+}
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\zeb-editor'
+# Another program owns .map; the installer only adds itself to its openers.
+win reg add 'HKCU\Software\Classes\.map' /ve /d Other.Map /f > /dev/null
+win "$setup" /S > "$work/setup.log" 2>&1 || fail "the silent install failed: $(cat "$work/setup.log")"
+installed="$local_appdata/Programs/ZEB Leveleditor"
+for file in $(cd "$bin" && find . -type f | sort) uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the install lacks $file: $(ls -R "$installed" 2>&1)"
+done
+for file in $(cd "$bin" && find . -type f); do
+  cmp -s "$bin/$file" "$installed/$file" || fail "the installed $file is not the zip's"
+done
+roaming=$(dirname "$local_appdata")/Roaming
+shortcut="$roaming/Microsoft/Windows/Start Menu/Programs/ZEB Leveleditor.lnk"
+[ -f "$shortcut" ] || fail "no Start Menu entry: $(find "$roaming" -name '*.lnk')"
+grep -qa 'zeb-editor.exe' "$shortcut" || fail "the Start Menu entry does not start zeb-editor.exe"
+windows_installed='C:\users\'"${local_appdata#*/drive_c/users/}"'\Programs\ZEB Leveleditor'
+windows_installed=${windows_installed//\//\\}
+expect_reg() {  # expect_reg KEY NAME DATA
+  local seen
+  seen=$(reg_value "$1" "$2")
+  [ "$seen" = "$3" ] || fail "registry $1 ${2:-(default)}: \"$seen\", expected \"$3\""
+}
+expect_reg "$uninstall_key" DisplayName "ZEB Leveleditor"
+expect_reg "$uninstall_key" DisplayVersion "$project_version"
+expect_reg "$uninstall_key" Publisher "ZEB editor maintainers"
+expect_reg "$uninstall_key" DisplayIcon "$windows_installed\\zeb-editor.exe,0"
+expect_reg "$uninstall_key" InstallLocation "$windows_installed"
+expect_reg "$uninstall_key" UninstallString "\"$windows_installed\\uninstall.exe\""
+expect_reg "$uninstall_key" QuietUninstallString "\"$windows_installed\\uninstall.exe\" /S"
+size=$(reg_value "$uninstall_key" EstimatedSize)
+[ $((size)) -gt 1000 ] || fail "the Apps list's size is $size KiB"
+expect_reg 'HKCU\Software\Classes\.map' "" Other.Map
+expect_reg 'HKCU\Software\Classes\.map\OpenWithProgids' ZebEditor.Map ""
+reg_has_key 'HKCU\Software\Classes\.map\OpenWithProgids' || fail "no OpenWithProgids for .map"
+open_command="\"$windows_installed\\zeb-editor.exe\" \"%1\""
+expect_reg 'HKCU\Software\Classes\ZebEditor.Map\shell\open\command' "" "$open_command"
+expect_reg 'HKCU\Software\Classes\Applications\zeb-editor.exe\shell\open\command' "" "$open_command"
+expect_reg 'HKCU\Software\Classes\Applications\zeb-editor.exe' FriendlyAppName "ZEB Leveleditor"
+echo "ok: the silent install: files, Start Menu entry, Apps list, Open with"
+
+# The installed editor runs as the native one; on the default drive it keeps
+# a map. The player's own folder (the default drive, the map history) is
+# %LOCALAPPDATA%\zeb, outside the install.
+exe="$installed/zeb-editor.exe" run_both installed "F3<Enter><Space><Esc>Sone<Enter><Esc>q<Enter>"
+printf 'F4<Enter><Space><Esc>Skept<Enter><Right><Space><Esc>n' > "$work/keys"
+set +e
+win "$installed/zeb-editor.exe" --headless --keys "$work/keys" > /dev/null 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" = 3 ] || fail "the installed editor on the default drive gave exit $rc: $(cat "$work/err")"
+player_map="$local_appdata/zeb/drive_c/zeb/zeb/eigene/kept.map"
+[ -s "$player_map" ] || fail "the installed editor saved no kept.map"
+players_files() {
+  (cd "$local_appdata/zeb" && find . -type f -exec md5sum {} + | sort)
+}
+players_before=$(players_files)
+
+# Uninstalling: the uninstaller runs from a copy of itself, so its end is
+# when the install folder has gone.
+win "$installed/uninstall.exe" /S > "$work/uninstall.log" 2>&1 ||
+  fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
+for _ in $(seq 300); do
+  [ -e "$installed" ] || break
+  sleep 0.1
+done
+[ ! -e "$installed" ] || fail "the uninstall left $(find "$installed")"
+[ ! -e "$shortcut" ] || fail "the uninstall left the Start Menu entry"
+for key in "$uninstall_key" 'HKCU\Software\Classes\ZebEditor.Map' \
+  'HKCU\Software\Classes\Applications\zeb-editor.exe' 'HKCU\Software\Classes\.map\OpenWithProgids'; do
+  ! reg_has_key "$key" || fail "the uninstall left the registry key $key"
+done
+expect_reg 'HKCU\Software\Classes\.map' "" Other.Map
+[ -s "$player_map" ] || fail "the uninstall removed the player's map"
+[ "$(players_files)" = "$players_before" ] ||
+  fail "the uninstall changed the player's files in %LOCALAPPDATA%\\zeb"
+echo "ok: the silent uninstall removes the install and leaves the player's maps"
+
 # --- 2. The window under Xvfb ---------------------------------------------
 
 if [ -z "$window_skipped" ]; then
@@ -455,12 +646,12 @@ if [ -z "$window_skipped" ]; then
   editor=$!
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --name '^ZEB Leveleditor$' 2> /dev/null | head -n 1) || true
+    window=$(xdotool search --name "^ZEB Leveleditor - drive C: $work/window/c\$" 2> /dev/null | head -n 1) || true
     [ -n "$window" ] && break
     kill -0 "$editor" 2> /dev/null || fail "the window editor ended: $(cat "$work/window/err")"
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor\""
+  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor - drive C: $work/window/c\""
   count=""
   for _ in $(seq 150); do
     import -window "$window" "$work/window/seen.png" 2> /dev/null || true

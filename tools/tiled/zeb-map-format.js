@@ -11,14 +11,19 @@
  * (a cell that is no field type, another size, a flipped tile...) is refused
  * here with zebmap's own words.
  *
- * zebmap is the program named by the environment variable ZEBMAP when it is
- * set, else `zebmap` on the PATH. The tileset picture of an open map stays in
- * ${XDG_CACHE_HOME:-~/.cache}/zeb-tiled/, one folder a map file, because
- * Tiled reads it from there for as long as the map is open.
+ * zebmap is started directly, with its arguments, never through a shell, so
+ * the extension works the same on Linux and on Windows. It is the program
+ * named by the environment variable ZEBMAP when that is set, else zebmap
+ * (zebmap.exe) in the folder of this file when it is there, else zebmap on
+ * the PATH. The tileset picture of an open map stays in the user's cache,
+ * ${XDG_CACHE_HOME:-~/.cache}/zeb-tiled/ (on Windows
+ * %LOCALAPPDATA%\zeb-tiled\), one folder a map file, because Tiled reads it
+ * from there for as long as the map is open.
  *
- * Install: copy this file into ~/.config/tiled/extensions/
- * ($XDG_CONFIG_HOME/tiled/extensions/). On Tiled's command line name the
- * format, since other formats take ".map" too:
+ * Install: copy this file into Tiled's extensions folder:
+ * ~/.config/tiled/extensions/ ($XDG_CONFIG_HOME/tiled/extensions/) on Linux,
+ * %LOCALAPPDATA%\Tiled\extensions\ on Windows. On Tiled's command line name
+ * the format, since other formats take ".map" too:
  *   tiled --export-map zeb level.tmx level.map
  */
 (function () {
@@ -28,9 +33,11 @@
   // The seed of the pictures of field types 3, 12 and 13, so that a map
   // shows the same tiles each time it is opened.
   var PictureSeed = "1";
-  var Shell = "/bin/sh";
-  // sh: exit status 127 when the program is not found.
-  var NotFound = 127;
+  var OnWindows = tiled.platform === "windows";
+  // Tiled names the file it is evaluating in __filename only while it does.
+  var ThisFile = typeof __filename === "string" ? __filename : "";
+  // Tiled's Process.exec: the status when the program could not be started.
+  var NotStarted = -1;
 
   // Tiled shows the text a format's write returns in its window only; on
   // its command line it says "Failed to export map" and no more. So every
@@ -39,22 +46,44 @@
     console.error("zeb-map-format: " + message);
   }
 
-  // Runs a shell command line with its arguments ($1, $2...); returns the
-  // exit status and both outputs.
-  function runShell(script, args) {
+  // The value of an environment variable, "" when it is not set.
+  function environment(name) {
     var process = new Process();
-    var status = process.exec(Shell, ["-c", script, "zeb-map-format"].concat(args), false);
+    var value = process.getEnv(name) || "";
+    process.close();
+    return value;
+  }
+
+  // Runs a program with its arguments; returns the exit status (NotStarted
+  // when it could not be started) and both outputs.
+  function run(program, args) {
+    var process = new Process();
+    var status = process.exec(program, args, false);
     var result = { status: status, out: process.readStdOut(), err: process.readStdErr() };
     process.close();
     return result;
   }
 
+  // The zebmap to start: ZEBMAP, else the one beside this file, else the
+  // name alone, which the system looks up on the PATH.
+  function zebmapProgram() {
+    var named = environment("ZEBMAP");
+    if (named) return named;
+    var name = OnWindows ? "zebmap.exe" : "zebmap";
+    if (ThisFile) {
+      var beside = FileInfo.joinPaths(FileInfo.path(ThisFile), name);
+      if (File.exists(beside)) return beside;
+    }
+    return name;
+  }
+
   // Runs zebmap; an error, with zebmap's own line, when it fails.
   function zebmap(args) {
-    var result = runShell('exec "${ZEBMAP:-zebmap}" "$@"', args);
-    if (result.status === NotFound)
+    var program = zebmapProgram();
+    var result = run(program, args);
+    if (result.status === NotStarted)
       throw new Error("zebmap was not found: put it on the PATH or set ZEBMAP to its path (" +
-                      result.err.trim() + ")");
+                      program + " could not be started)");
     if (result.status !== 0)
       throw new Error(result.err.trim() || "zebmap failed with exit status " + result.status);
     return result.err.trim();
@@ -66,8 +95,8 @@
   // on is absolute.
   function absolute(fileName) {
     if (FileInfo.isAbsolutePath(fileName)) return FileInfo.cleanPath(fileName);
-    var result = runShell("pwd", []);
-    return FileInfo.cleanPath(FileInfo.joinPaths(result.out.trim(), fileName));
+    // Tiled's folder: the canonical path of "." is resolved against it.
+    return FileInfo.cleanPath(FileInfo.joinPaths(FileInfo.canonicalPath("."), fileName));
   }
 
   // A 32-bit FNV-1a hash of the text, as 8 hex digits.
@@ -83,8 +112,12 @@
   // The cache folder of one map file, made when missing: under the user's
   // cache, not a temporary folder, since the picture must outlive the call.
   function cacheFolder(mapFile) {
-    var cache = runShell('printf %s "${XDG_CACHE_HOME:-$HOME/.cache}"', []).out;
-    if (!FileInfo.isAbsolutePath(cache)) throw new Error("no cache folder (HOME is not set)");
+    var cache = OnWindows ? environment("LOCALAPPDATA") : environment("XDG_CACHE_HOME");
+    if (!OnWindows && !cache && environment("HOME"))
+      cache = FileInfo.joinPaths(environment("HOME"), ".cache");
+    if (!FileInfo.isAbsolutePath(cache))
+      throw new Error(OnWindows ? "no cache folder (LOCALAPPDATA is not set)"
+                                : "no cache folder (HOME is not set)");
     var folder = FileInfo.joinPaths(cache, "zeb-tiled",
                                     FileInfo.completeBaseName(mapFile) + "-" + hash(mapFile));
     if (!File.exists(folder) && !File.makePath(folder))

@@ -78,8 +78,8 @@ start_editor() {
     sleep 0.1
   done
   grep -q "first frame presented" "$work/err" || fail "no frame presented: $(cat "$work/err")"
-  window=$(xdotool search --pid "$editor_pid" --name '^ZEB Leveleditor$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor\""
+  window=$(xdotool search --pid "$editor_pid" --name "^ZEB Leveleditor - drive C: $work/c\$" | head -n 1)
+  [ -n "$window" ] || fail "no window titled \"ZEB Leveleditor - drive C: $work/c\""
   xdotool windowfocus --sync "$window"
 }
 
