@@ -19,16 +19,19 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 shift $(($# < 2 ? $# : 2))
 fuzzers=("$@")
-[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer map_file_fuzzer editor_fuzzer)
+[ ${#fuzzers[@]} -gt 0 ] || fuzzers=(key_script_fuzzer map_file_fuzzer editor_fuzzer tiled_import_fuzzer)
 
 (cd "$top" && cmake --preset fuzz -B "$build" > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target "${fuzzers[@]}"
 
 # The longest input of each fuzzer: a map file a little over the largest
-# one a save writes (13440 bytes), and key sequences of a few thousand keys.
+# one a save writes (13440 bytes), a Tiled map of 64 x 30 tiles in its
+# longest layer format (a <tile> element a tile) with its tileset, and key
+# sequences of a few thousand keys.
 max_len() {
   case $1 in
     map_file_fuzzer) echo 16384 ;;
+    tiled_import_fuzzer) echo 65536 ;;
     *) echo 4096 ;;
   esac
 }

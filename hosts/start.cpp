@@ -4,18 +4,18 @@
 // map history, the seed, the console mirror, and the host: the headless one
 // or the window titled with the drive (a build without the window host
 // answers a window's graphics start-up with "no graphics").
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "history/history.h"
 #include "history/restoring.h"
+#include "hostio/stdio_file.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/key_script.h"
@@ -125,17 +125,40 @@ bool NoTerminalShowsErrors(const std::vector<std::string>& arguments) {
   return from_desktop && !platform::host_system::StandardErrorIsTerminal();
 }
 
+// The longest key script read: far more than any session types (a million
+// keys take a few MiB), so that an endless one (/dev/zero) ends at once.
+constexpr std::size_t LongestKeyScript = 16u << 20;
+
+// The whole key script, from the file or, for "-", standard input; a script
+// that cannot be read, or is longer than the longest, ends the editor with
+// one line and exit code 2. A pipe that no one writes reads as empty.
 std::string ReadScript(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(platform::host_system::PathOf(file), std::ios::binary);
+  const hostio::StdioFile opened = file == "-" ? nullptr : hostio::OpenStdioFile(file, "rb");
+  std::FILE* in = file == "-" ? stdin : opened.get();
   if (!in) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
-  text << in.rdbuf();
-  if (in.bad()) platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
-  return text.str();
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text.append(buffer, n);
+    if (text.size() > LongestKeyScript)
+      platform::ExitWithError(platform::ExitUsage, "key script " + file + " is longer than " +
+                                                       std::to_string(LongestKeyScript >> 20) +
+                                                       " MiB");
+  }
+  if (std::ferror(in))
+    platform::ExitWithError(platform::ExitUsage, "cannot read key script " + file);
+  return text;
+}
+
+// Ends after --help or --version: with ExitOk once the text is on standard
+// output, else with one line and ExitDumpFailed (a full disk, a closed
+// stream), never as if it had been written.
+[[noreturn]] void ExitAfterWriting(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+    platform::ExitWithError(platform::ExitDumpFailed,
+                            std::string("cannot write standard output: ") + std::strerror(errno));
+  std::exit(platform::ExitOk);
 }
 
 std::unique_ptr<platform::Host> MakeHeadless(const startup::Options& options, DumpRequest dumps) {
@@ -181,17 +204,11 @@ void platform::StartPlatform(int argc, const char* const* argv) {
   const startup::DriveChoice drive =
       startup::ChooseDriveFolder(options->drive_c, options->map_file);
   const std::string drive_problem = startup::DriveFolderProblem(drive);
-  if (options->help) {
-    std::fputs(startup::HelpText(drive, drive_problem).c_str(), stdout);
-    std::exit(ExitOk);
-  }
-  if (options->version) {
-    std::puts("zeb-editor " ZEB_VERSION);
-    std::exit(ExitOk);
-  }
+  if (options->help) hosts::ExitAfterWriting(startup::HelpText(drive, drive_problem));
+  if (options->version) hosts::ExitAfterWriting("zeb-editor " ZEB_VERSION "\n");
   if (!drive_problem.empty()) ExitWithError(ExitUsage, drive_problem);
-  if (!startup::LockDriveFolder(drive))
-    ExitWithError(ExitUsage, startup::DriveFolderName(drive) + " is in use by another zeb-editor");
+  if (const std::string locked = startup::LockDriveFolder(drive); !locked.empty())
+    ExitWithError(ExitUsage, locked);
   SetDriveFolder(drive.folder);
   SetStartMapFile(options->map_file);
   CreateMapsFolder();

@@ -123,19 +123,27 @@ bool WithinDrive(const fs::path& real, const fs::path& drive) {
   return d == drive.end();
 }
 
-// True when the path, as far as it exists, lies in the drive folder once all
-// links are followed.
-bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
-  const auto drive = RealDriveFolder(drive_folder);
-  if (!drive) return false;
+// Why the path, as far as it exists, does not lie in the drive folder once
+// all links are followed: the system's reason when the drive folder itself
+// cannot be found, else that it leads outside; none when it lies inside.
+std::optional<std::string> OutsideDrive(const fs::path& path,
+                                        const std::string& drive_folder = DriveFolder()) {
+  constexpr char Outside[] = "it leads outside the drive folder";
   std::error_code error;
+  const fs::path drive = fs::canonical(host_system::PathOf(drive_folder), error);
+  if (error) return "the drive folder " + drive_folder + " cannot be used: " + error.message();
   fs::path existing = path;
   while (!fs::exists(existing, error)) {
-    if (!existing.has_relative_path() || existing == existing.parent_path()) return false;
+    if (!existing.has_relative_path() || existing == existing.parent_path()) return Outside;
     existing = existing.parent_path();
   }
   const fs::path real = fs::canonical(existing, error);
-  return !error && WithinDrive(real, *drive);
+  if (error || !WithinDrive(real, drive)) return Outside;
+  return std::nullopt;
+}
+
+bool InsideDrive(const fs::path& path, const std::string& drive_folder = DriveFolder()) {
+  return !OutsideDrive(path, drive_folder);
 }
 
 // The host path of checked components under the drive folder.
@@ -210,13 +218,27 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   return ResolveDosPathOn(DriveFolder(), dos_path);
 }
 
+namespace {
+
+// The host path of a DOS path under the drive folder, or why there is none.
+struct Resolution {
+  std::optional<std::string> path;
+  std::string refusal;
+};
+
+Resolution Resolve(const std::string& drive_folder, std::string_view dos_path) {
+  const auto components = CheckedComponents(dos_path, false);
+  if (!components) return {std::nullopt, "not a name DOS accepts"};
+  const fs::path path = ResolveComponents(*components, drive_folder);
+  if (auto outside = OutsideDrive(path, drive_folder)) return {std::nullopt, std::move(*outside)};
+  return {host_system::Utf8Of(path), ""};
+}
+
+}  // namespace
+
 std::optional<std::string> ResolveDosPathOn(const std::string& drive_folder,
                                             std::string_view dos_path) {
-  const auto components = CheckedComponents(dos_path, false);
-  if (!components) return std::nullopt;
-  const fs::path path = ResolveComponents(*components, drive_folder);
-  if (!InsideDrive(path, drive_folder)) return std::nullopt;
-  return host_system::Utf8Of(path);
+  return Resolve(drive_folder, dos_path).path;
 }
 
 bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
@@ -232,7 +254,7 @@ bool CreateDosFolder(std::string_view dos_path, FolderFailure* failure) {
   fs::path folder = host_system::PathOf(DriveFolder());
   for (const std::string& name : *components) {
     folder = MatchEntry(folder, name);
-    if (!InsideDrive(folder)) return fail(folder, "it leads outside the drive folder");
+    if (auto outside = OutsideDrive(folder)) return fail(folder, std::move(*outside));
     fs::create_directory(folder, error);
     std::error_code kind;
     if (fs::exists(folder, kind) && !fs::is_directory(folder, kind))
@@ -246,37 +268,27 @@ void CreateMapsFolder() {
   std::error_code error;
   fs::create_directories(host_system::PathOf(DriveFolder()), error);
   FolderFailure failure;
-  if (CreateDosFolder(MapsFolder, &failure)) return;
+  if (error)
+    failure = {DriveFolder(), error.message()};
+  else if (CreateDosFolder(MapsFolder, &failure))
+    return;
   ReportError("cannot make the maps folder " + Cp437ToUtf8(MapsFolder) + " (" + failure.host_path +
               "): " + failure.reason);
 }
 
 DosFileWriter::DosFileWriter(std::string_view dos_path) {
-  const auto target = ResolveDosPath(dos_path);
-  if (!target) {
-    failure_reason_ = "not a name DOS accepts";
+  Resolution target = Resolve(DriveFolder(), dos_path);
+  if (!target.path) {
+    failure_reason_ = std::move(target.refusal);
     return;
   }
-  Open(*target);
+  host_path_ = std::move(*target.path);
+  file_.emplace(host_path_, WithinFolder{DriveFolder()});
 }
 
-DosFileWriter::DosFileWriter(HostFileName host_file) {
-  Open(std::move(host_file.path));
-}
-
-void DosFileWriter::Open(std::string host_path) {
-  host_path_ = std::move(host_path);
-  // DOS does not overwrite a folder, nor a read-only file.
-  const host_system::Entry existing = host_system::EntryAt(host_path_);
-  if (existing.kind == host_system::EntryKind::Folder) {
-    failure_reason_ = std::strerror(EISDIR);
-    return;
-  }
-  if (existing.kind != host_system::EntryKind::Missing && existing.read_only) {
-    failure_reason_ = "the file is read-only";
-    return;
-  }
-  file_.emplace(host_path_);
+DosFileWriter::DosFileWriter(HostFileName host_file) : host_path_(std::move(host_file.path)) {
+  file_.emplace(host_path_,
+                WithinFolder{host_system::Utf8Of(host_system::PathOf(host_path_).parent_path())});
 }
 
 void DosFileWriter::Write(std::string_view text) {
@@ -304,7 +316,8 @@ bool DosFileWriter::Commit() {
 }
 
 DosFileReader::DosFileReader(std::string_view dos_path) {
-  if (const auto path = ResolveDosPath(dos_path)) file_ = host_system::OpenForReading(*path);
+  if (const auto path = ResolveDosPath(dos_path))
+    file_ = host_system::OpenForReadingWithin(*path, host_system::OpenFolder(DriveFolder()));
   opened_ = file_.IsOpen();
 }
 

@@ -70,14 +70,17 @@ struct HostFileName {
 
 class DosFileWriter {
  public:
+  // The file stays within the drive folder (replacing_file.h), whatever
+  // links inside it are changed meanwhile.
   explicit DosFileWriter(std::string_view dos_path);
-  // The same rules for a host file named directly.
+  // The same rules for a host file named directly, kept in its own folder.
   explicit DosFileWriter(HostFileName host_file);
 
   void Write(std::string_view text);
   // Flushes and syncs the temporary file and renames it over the target. False
   // when this or any earlier step failed (the path rejected, the folder
-  // missing, the disk full, the target read-only or a folder); then the
+  // missing, the disk full, the target read-only, a folder, a device or a
+  // pipe); then the
   // temporary file is removed and an existing target is left as it was.
   bool Commit();
 
@@ -87,7 +90,6 @@ class DosFileWriter {
   const std::string& FailureReason() const { return failure_reason_; }
 
  private:
-  void Open(std::string host_path);
   bool Flush();
 
   std::string host_path_;

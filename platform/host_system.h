@@ -40,7 +40,7 @@ ErrorCode LastError();
 // The system's reason for the code, one line without a line break.
 std::string ErrorText(ErrorCode code);
 
-enum class EntryKind { Missing, File, Folder, Device };  // Device: also a pipe
+enum class EntryKind { Missing, File, Folder, Device };  // Device: also a pipe or a socket
 struct Entry {
   EntryKind kind = EntryKind::Missing;
   bool read_only = false;
@@ -48,6 +48,48 @@ struct Entry {
 };
 // What the path names, links followed.
 Entry EntryAt(const std::string& path);
+
+class File;
+
+// A folder held open: what is made, replaced or removed through it happens in
+// that very folder, whatever its path comes to lead to meanwhile (a link on
+// the way replaced by another). Closed when destroyed.
+class Folder {
+ public:
+  Folder() = default;
+  ~Folder();
+  Folder(Folder&& other) noexcept;
+  Folder& operator=(Folder&& other) noexcept;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  bool IsOpen() const { return handle_ != Closed; }
+
+ private:
+  friend Folder OpenFolder(const std::string& path);
+  friend bool FolderWithin(const Folder& folder, const Folder& outer);
+  friend Entry EntryIn(const Folder& folder, const std::string& name);
+  friend File OpenForReadingWithin(const std::string& path, const Folder& within);
+  friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
+  friend bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
+  friend void RemoveFileIn(const Folder& folder, const std::string& name);
+  friend bool SyncFolderIn(const Folder& folder);
+  static constexpr std::intptr_t Closed = -1;
+  // Closes the system's handle of a folder.
+  static void Release(std::intptr_t handle);
+  std::intptr_t handle_ = Closed;
+  std::string path_;  // Windows: the folder's own full path, which names what is in it
+};
+
+// The folder the path names (empty: the current folder), links followed.
+// Needs no permission to read the folder's list where the system allows
+// that (POSIX). Closed on any failure.
+Folder OpenFolder(const std::string& path);
+// Whether `folder` is `outer` itself or lies somewhere under it, told by the
+// folders' identities, not by their names.
+bool FolderWithin(const Folder& folder, const Folder& outer);
+// What `name` names in the folder, a link followed.
+Entry EntryIn(const Folder& folder, const std::string& name);
 
 // An open host file, closed when destroyed.
 class File {
@@ -73,40 +115,66 @@ class File {
 
  private:
   friend File OpenForReading(const std::string& path);
-  friend File CreateNew(const std::string& path, unsigned permissions);
+  friend File OpenForReadingWithin(const std::string& path, const Folder& within);
+  friend File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
   friend File OpenForOverwriting(const std::string& path);
   static constexpr std::intptr_t Closed = -1;
   explicit File(std::intptr_t handle) : handle_(handle) {}
   std::intptr_t handle_ = Closed;
 };
 
-// An existing file for reading; closed for a folder or any failure.
+// An existing file for reading, links followed; closed for a folder, a
+// device, a pipe or any failure. Never waits: a pipe without a writer is
+// refused at once.
 File OpenForReading(const std::string& path);
-// A file that did not exist, made now; closed when it exists already
-// (NameTaken() then says so) or on any failure.
-File CreateNew(const std::string& path, unsigned permissions);
+// An existing file for reading, in `within` or a folder under it once links
+// are followed, each link checked where it leads; closed for a folder, a
+// device, a pipe, one elsewhere or any failure. Never waits: a pipe without
+// a writer is refused at once.
+File OpenForReadingWithin(const std::string& path, const Folder& within);
+// A file of that name that did not exist in the folder, made now; closed
+// when the name is taken already (NameTaken() then says so) or on any
+// failure.
+File CreateNewIn(const Folder& folder, const std::string& name, unsigned permissions);
 bool NameTaken();
-// A device or pipe to be written into from its start.
+// A device or pipe to be written into from its start; closed for anything
+// else. Never waits: a pipe without a reader is refused at once.
 File OpenForOverwriting(const std::string& path);
-// Puts `from` in the place of `to` in one step; an existing `to` is either
-// whole or replaced. The change lasts through a crash once the folder of
-// `to` is synced (SyncFolder; on Windows the move itself writes through).
-bool PutInPlace(const std::string& from, const std::string& to);
-// The folder's entries on the disk ("" is the current folder); false when
-// the system says it could not (LastError tells why).
+// Puts `from` in the place of `to`, both in the folder, in one step; an
+// existing `to` is either whole or replaced (a link there is itself replaced,
+// never followed). The change lasts through a crash once the folder is synced
+// (SyncFolderIn, SyncFolder; on Windows the move itself writes through).
+bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to);
+void RemoveFileIn(const Folder& folder, const std::string& name);
+// The folder's entries on the disk; false when the system says it could not
+// (LastError tells why). A folder that may only be searched and written
+// cannot be opened to be synced: that counts as done, its renames stand.
+bool SyncFolderIn(const Folder& folder);
+// The same for a folder named by its path ("" is the current folder).
 bool SyncFolder(const std::string& folder);
 void RemoveFile(const std::string& path);
 std::uint32_t ProcessId();
 
 // std::fopen of the UTF-8 path in the mode of std::fopen; null, with errno
 // telling why, when it fails. Windows' narrow fopen would take the path in
-// the ANSI code page, so there it is opened by its UTF-16 name.
+// the ANSI code page, so there it is opened by its UTF-16 name. For reading
+// it never waits: a pipe that no one writes reads as empty at once.
 std::FILE* OpenStdio(const std::string& path, const char* mode);
+// Whether the open stream reads or writes a file, not a device or a pipe.
+bool IsFileStream(std::FILE* stream);
 
-// Takes the folder for this process until it ends, however it ends. False
-// only when another process holds it; a folder that cannot be locked at all
-// is used unlocked (true).
-bool LockFolder(const std::string& folder);
+// Whether this process now holds a folder, another one does, or the system
+// cannot lock it at all (`error` says why).
+enum class LockOutcome { Held, TakenByAnother, Impossible };
+struct FolderLock {
+  LockOutcome outcome = LockOutcome::Impossible;
+  ErrorCode error = 0;
+};
+// Takes the folder for this process until it ends, however it ends. On
+// POSIX the lock is the system's lock on the folder itself; a folder that may
+// be searched and written but not read is locked through a file
+// .zeb-editor.lock in it, made when missing.
+FolderLock LockFolder(const std::string& folder);
 
 // The environment variable's value, when it is set and not empty.
 std::optional<std::string> Environment(const char* name);

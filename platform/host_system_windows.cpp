@@ -117,8 +117,10 @@ std::string ErrorText(ErrorCode code) {
   return Utf8Of(fs::path(reason));
 }
 
-Entry EntryAt(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+namespace {
+
+Entry EntryOfWide(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};
   Entry entry;
   entry.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder
@@ -126,6 +128,71 @@ Entry EntryAt(const std::string& path) {
                                                        : EntryKind::File;
   entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   return entry;
+}
+
+// The full path of what the handle holds open, links and short names
+// resolved; empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()), 0);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()), 0);
+  }
+  full.resize(length < full.size() ? length : 0);
+  return full;
+}
+
+}  // namespace
+
+Entry EntryAt(const std::string& path) {
+  return EntryOfWide(Wide(path));
+}
+
+void Folder::Release(std::intptr_t handle) {
+  CloseHandle(HandleOf(handle));
+}
+
+Folder OpenFolder(const std::string& path) {
+  // Held without FILE_SHARE_DELETE: while it is open, neither the folder nor
+  // any folder above it can be renamed or removed, so its full path keeps
+  // naming it.
+  const std::wstring wide = Wide(path.empty() ? "." : path);
+  Folder folder;
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // The folder of a file to be written is a path, and missing as one.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) SetLastError(ERROR_PATH_NOT_FOUND);
+    return folder;
+  }
+  std::wstring full = FinalPathOf(handle);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (full.empty() || !GetFileInformationByHandle(handle, &information) ||
+      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!full.empty()) SetLastError(ERROR_DIRECTORY);
+    CloseHandle(handle);
+    return folder;
+  }
+  // A drive's root ends in a backslash; names are joined with one.
+  if (full.back() == L'\\') full.pop_back();
+  folder.handle_ = Stored(handle);
+  folder.path_ = Utf8Of(fs::path(full));
+  return folder;
+}
+
+bool FolderWithin(const Folder& folder, const Folder& outer) {
+  if (!folder.IsOpen() || !outer.IsOpen()) return false;
+  std::wstring inner = Wide(folder.path_);
+  std::wstring outside = Wide(outer.path_);
+  CharUpperBuffW(inner.data(), static_cast<DWORD>(inner.size()));
+  CharUpperBuffW(outside.data(), static_cast<DWORD>(outside.size()));
+  return inner == outside || (inner.starts_with(outside) && inner[outside.size()] == L'\\');
+}
+
+Entry EntryIn(const Folder& folder, const std::string& name) {
+  return EntryOfWide(Wide(folder.path_) + L"\\" + Wide(name));
 }
 
 std::ptrdiff_t File::Read(void* bytes, std::size_t size) {
@@ -157,15 +224,43 @@ bool File::Close() {
 
 void File::SetPermissions(unsigned /*permissions*/) {}
 
-File OpenForReading(const std::string& path) {
-  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
-  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
+namespace {
+
+// The file for reading, or INVALID_HANDLE_VALUE: not a folder (which does
+// not open without FILE_FLAG_BACKUP_SEMANTICS), nor a device or a pipe,
+// which DOS does not read as files.
+HANDLE OpenFileToRead(const std::wstring& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
 }
 
-File CreateNew(const std::string& path, unsigned /*permissions*/) {
-  return File(Stored(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}  // namespace
+
+File OpenForReading(const std::string& path) {
+  return File(Stored(OpenFileToRead(Wide(path))));
+}
+
+File OpenForReadingWithin(const std::string& path, const Folder& within) {
+  const fs::path host = PathOf(path);
+  const Folder folder = OpenFolder(Utf8Of(host.parent_path()));
+  if (!folder.IsOpen()) return File();
+  if (!FolderWithin(folder, within)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return File();
+  }
+  return File(Stored(OpenFileToRead(Wide(folder.path_) + L"\\" + host.filename().wstring())));
+}
+
+File CreateNewIn(const Folder& folder, const std::string& name, unsigned /*permissions*/) {
+  const std::wstring path = Wide(folder.path_) + L"\\" + Wide(name);
+  return File(Stored(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 bool NameTaken() {
@@ -178,12 +273,21 @@ File OpenForOverwriting(const std::string& path) {
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-bool PutInPlace(const std::string& from, const std::string& to) {
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+bool PutInPlaceIn(const Folder& folder, const std::string& from, const std::string& to) {
+  const std::wstring in = Wide(folder.path_) + L"\\";
+  return MoveFileExW((in + Wide(from)).c_str(), (in + Wide(to)).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+void RemoveFileIn(const Folder& folder, const std::string& name) {
+  DeleteFileW((Wide(folder.path_) + L"\\" + Wide(name)).c_str());
+}
+
 // MoveFileEx with MOVEFILE_WRITE_THROUGH has put the entry on the disk.
+bool SyncFolderIn(const Folder& /*folder*/) {
+  return true;
+}
+
 bool SyncFolder(const std::string& /*folder*/) {
   return true;
 }
@@ -201,15 +305,23 @@ std::FILE* OpenStdio(const std::string& path, const char* mode) {
   return _wfopen(PathOf(path).c_str(), wide_mode.c_str());
 }
 
-bool LockFolder(const std::string& folder) {
+bool IsFileStream(std::FILE* stream) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) == FILE_TYPE_DISK;
+}
+
+FolderLock LockFolder(const std::string& folder) {
   // Kept open for the rest of the process; the system closes it however the
   // process ends, and the mutex goes with its last handle.
   static HANDLE lock = nullptr;
   if (lock) CloseHandle(lock);
   const std::wstring name = LockNamePrefix + HexOf(HashOf(FoldedFullPath(folder)));
   lock = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (!lock) return true;
-  return GetLastError() != ERROR_ALREADY_EXISTS;
+  // A mutex that another user's process made may be refused to this one:
+  // the folder is taken all the same.
+  if (!lock && GetLastError() == ERROR_ACCESS_DENIED) return {LockOutcome::TakenByAnother, 0};
+  if (!lock) return {LockOutcome::Impossible, GetLastError()};
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return {LockOutcome::TakenByAnother, 0};
+  return {LockOutcome::Held, 0};
 }
 
 std::optional<std::string> Environment(const char* name) {

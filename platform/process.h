@@ -13,7 +13,8 @@ constexpr int ExitAutosaveFailed = 1;
 constexpr int ExitUsage = 2;
 // The headless host wanted a key and its script had none left.
 constexpr int ExitScriptEnded = 3;
-// A screen or text dump asked for could not be written (instead of 0 or 3).
+// A screen or text dump asked for could not be written (instead of 0 or 3),
+// or the text of --help or --version could not be written.
 constexpr int ExitDumpFailed = 4;
 // The window's display went away; the autosave was written.
 constexpr int ExitDisplayLost = 5;

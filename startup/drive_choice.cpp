@@ -79,11 +79,21 @@ std::string DriveFolderProblem(const DriveChoice& choice) {
   return problem;
 }
 
-bool LockDriveFolder(const DriveChoice& choice) {
+std::string LockDriveFolder(const DriveChoice& choice) {
   std::error_code error;
   if (choice.origin == DriveOrigin::Default)
     std::filesystem::create_directories(host_system::PathOf(choice.folder), error);
-  return host_system::LockFolder(choice.folder);
+  const host_system::FolderLock lock = host_system::LockFolder(choice.folder);
+  switch (lock.outcome) {
+    case host_system::LockOutcome::Held:
+      break;
+    case host_system::LockOutcome::TakenByAnother:
+      return DriveFolderName(choice) + " is in use by another zeb-editor";
+    case host_system::LockOutcome::Impossible:
+      return DriveFolderName(choice) +
+             " cannot be locked against a second zeb-editor: " + host_system::ErrorText(lock.error);
+  }
+  return "";
 }
 
 }  // namespace startup

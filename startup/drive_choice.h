@@ -46,11 +46,11 @@ std::string DriveFolderProblem(const DriveChoice& choice);
 
 // Takes the drive folder for this process, so that a second editor on this
 // machine cannot write the same maps (the last autosave silently winning). The
-// lock is the system's on the folder itself (host_system::LockFolder): no file
-// is made for it, and it goes with the process however it ends. False only
-// when another process holds it; a folder that cannot be locked at all is
-// used unlocked. The default folder is made first when missing. Called once,
-// by the native start.
-bool LockDriveFolder(const DriveChoice& choice);
+// lock is the system's (host_system::LockFolder) and goes with the process
+// however it ends. Empty when it is held, else the line that says why the
+// drive cannot be used: another editor holds it, or it cannot be locked at
+// all. The default folder is made first when missing. Called once, by the
+// native start.
+std::string LockDriveFolder(const DriveChoice& choice);
 
 }  // namespace startup

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "hostio/stdio_file.h"
 #include "platform/ascii_case.h"
 #include "platform/host_system.h"
 
@@ -103,11 +103,13 @@ Mount MountInConfig(std::string_view config, const std::string& home) {
   return drive;
 }
 
+// Its first LongestConfig bytes; nothing for a device or a pipe, which is
+// opened without waiting for a writer and never read.
 std::string ReadConfig(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  const hostio::StdioFile in = hostio::OpenStdioFile(host_system::Utf8Of(file), "rb");
+  if (!in || !host_system::IsFileStream(in.get())) return "";
   std::string text(LongestConfig, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  text.resize(std::fread(text.data(), 1, text.size(), in.get()));
   return text;
 }
 

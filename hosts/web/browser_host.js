@@ -143,22 +143,51 @@ mergeInto(LibraryManager.library, {
       // Only paths inside the drive are put back.
       const inDrive = (path) => typeof path === "string" && path.startsWith(`${root}/`) &&
         !path.split("/").some((part) => part === "." || part === "..");
+      // Each change is put back on its own. One that cannot be (a path under
+      // a file, a map where a folder is: another page of this origin or an
+      // interrupted older version may have written it) is taken out of the
+      // log, kept aside under keptKey and told once; the page starts all the
+      // same.
+      const keptKey = `${logKey}-kept`;
       const applyLog = () => {
         let log = null;
         try { log = JSON.parse(localStorage.getItem(logKey)); } catch (ignored) {}
         if (!log || typeof log !== "object") return;
-        for (const path of Array.isArray(log.folders) ? log.folders : [])
-          if (inDrive(path)) FS.mkdirTree(path);
+        const failed = [];
+        const kept = { folders: [], files: {}, removed: [] };
+        const putBack = (path, change) => {
+          try {
+            change();
+            return true;
+          } catch (error) {
+            failed.push(`${path} (${error && error.message ? error.message : error})`);
+            return false;
+          }
+        };
+        const folders = Array.isArray(log.folders) ? log.folders : [];
+        for (const path of folders)
+          if (inDrive(path) && !putBack(path, () => FS.mkdirTree(path))) kept.folders.push(path);
         const files = log.files && typeof log.files === "object" ? log.files : {};
         for (const path of Object.keys(files)) {
           if (!inDrive(path) || typeof files[path] !== "string") continue;
-          FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
-          FS.writeFile(path, bytes.bytesOf(files[path]));
+          if (!putBack(path, () => {
+            FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+            FS.writeFile(path, bytes.bytesOf(files[path]));
+          })) kept.files[path] = files[path];
         }
         for (const path of Array.isArray(log.removed) ? log.removed : []) {
           if (!inDrive(path)) continue;
           try { FS.unlink(path); } catch (ignored) {}
         }
+        if (failed.length === 0) return;
+        log.folders = folders.filter((path) => !kept.folders.includes(path));
+        for (const path of Object.keys(kept.files)) delete log.files[path];
+        try {
+          localStorage.setItem(keptKey, JSON.stringify(kept));
+          localStorage.setItem(logKey, JSON.stringify(log));
+        } catch (ignored) {}
+        err(`zeb-editor: ${failed.length} of the drive's changes kept in this browser could not be ` +
+          `put back, and are kept aside in its local storage as ${keptKey}: ${failed.join(", ")}`);
       };
 
       const transfer = (reading) => new Promise((resolve) => {

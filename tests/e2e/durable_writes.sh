@@ -53,7 +53,11 @@ for line in open(log):
         continue
     call, args, result = m.group(1), m.group(2), int(m.group(3))
     if call in ("openat", "open") and result >= 0:
-        opened[result] = (norm(re.search(r'"([^"]*)"', args).group(1)), "O_DIRECTORY" in args)
+        path = re.search(r'"([^"]*)"', args).group(1)
+        at = args.split(",")[0]
+        if call == "openat" and at != "AT_FDCWD":  # relative to a folder opened before
+            path = os.path.join(opened.get(int(at), ("?", True))[0], path)
+        opened[result] = (norm(path), "O_DIRECTORY" in args)
     elif call == "close":
         opened.pop(int(args), None)
     elif call in ("fsync", "fdatasync") and result == 0:
@@ -66,6 +70,9 @@ for line in open(log):
         source, target = re.findall(r'"([^"]*)"', args)[:2]
         if os.path.basename(source) not in synced:
             sys.exit(f"{target} was renamed from {source}, which was never synced")
+        if call != "rename":  # renameat(FOLDER, FROM, FOLDER, TO): TO in the folder opened as FOLDER
+            folder_fd = int(args.split(",")[2])
+            target = os.path.join(opened.get(folder_fd, ("?", True))[0], target)
         events.append(("rename", norm(target)))
 targets = [t for kind, t in events if kind == "rename"]
 wanted = sorted(norm(os.path.join(folder, n)) for n in names)

@@ -2,6 +2,7 @@
 // clear errors for what a ZEB map cannot hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -231,6 +232,24 @@ TEST(ZebmapTiled, ImportNamesWhatAZebMapCannotHold) {
       {"no tileset", [](json& m) { m.erase("tilesets"); }, "a ZEB map has one tileset, this map 0"},
       {"firstgid 0", [](json& m) { m["tilesets"][0]["firstgid"] = 0; },
        "the tileset has no firstgid of 1 or more"},
+      // Tile numbers and a firstgid at the ends of 64 bits: no arithmetic
+      // on them wraps, and the range told is the real one.
+      {"the largest firstgid, a tile below it",
+       [](json& m) {
+         m["tilesets"][0]["firstgid"] = INT64_MAX;
+         for (auto& tile : m["layers"][0]["data"]) tile = 0;
+         m["layers"][0]["data"][3] = 0xFFFFFFFF00000000u;
+       },
+       "cell 3 (row 0, column 3): tile 18446744069414584320 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
+      {"the largest firstgid, a tile past the 15",
+       [](json& m) {
+         m["tilesets"][0]["firstgid"] = INT64_MAX;
+         for (auto& tile : m["layers"][0]["data"]) tile = 0x8000000000000000u;
+         m["layers"][0]["data"][4] = 0x800000000000000Fu;
+       },
+       "cell 4 (row 0, column 4): tile 9223372036854775823 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
       {"a tileset file", [](json& m) { m["type"] = "tileset"; },
        "not a Tiled map (its type is \"tileset\")"},
       {"an array",
@@ -309,6 +328,34 @@ std::string Base64Data(const std::vector<std::uint32_t>& gids, LayerFormat forma
   return "<data encoding=\"base64\"" +
          (compression.empty() ? "" : " compression=\"" + compression + "\"") + ">\n   " +
          zebmap::LayerDataText(gids, 64, format) + "\n  </data>";
+}
+
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The bytes of base64 text (blanks and line breaks left out), and back.
+std::string BytesOfBase64(const std::string& text) {
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const char* digit = std::strchr(Base64Digits, c);
+    if (c == '\0' || !digit) continue;
+    bits = bits << 6 | static_cast<std::uint32_t>(digit - Base64Digits);
+    if ((count += 6) >= 8) bytes += static_cast<char>(bits >> (count -= 8) & 0xFF);
+  }
+  return bytes;
+}
+
+std::string Base64OfBytes(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (i + k < bytes.size() ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      text += k * 6 <= (bytes.size() - i) * 8 ? Base64Digits[group >> (18 - 6 * k) & 63] : '=';
+  }
+  return text;
 }
 
 // The text without blanks and line breaks, to find elements whatever the indentation.
@@ -467,6 +514,13 @@ TEST(ZebmapTiledFormats, ImportReadsTheFormsTiledWrites) {
   const auto grid = zebmap::GridOfTiledMap(map.dump(), error);
   ASSERT_TRUE(grid) << error;
   EXPECT_EQ(*grid, want);
+  // Tiled writes UTF-8 only: a map saved as UTF-16 by another program is
+  // named as such, in either byte order, rather than taken for broken JSON.
+  for (const std::string& utf16 :
+       {std::string("\xFF\xFE<\0m\0", 6), std::string("\xFE\xFF\0<\0m", 6)}) {
+    EXPECT_FALSE(zebmap::GridOfTiledMap(utf16, error));
+    EXPECT_EQ(error, "text in UTF-16, which Tiled never writes; save it as UTF-8");
+  }
 }
 
 TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
@@ -508,6 +562,17 @@ TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
        WithData(tmx, "<data encoding=\"base64\" compression=\"gzip\">" +
                          gzip.substr(0, gzip.size() / 8 * 4) + "</data>"),
        "its layer data (gzip): it does not unpack (the data ends early)"},
+      {"bytes after the zlib data",
+       WithData(tmx, "<data encoding=\"base64\" compression=\"zlib\">" +
+                         Base64OfBytes(BytesOfBase64(zebmap::LayerDataText(
+                                           gids, 64, LayerFormat::Base64Zlib)) +
+                                       "tail") +
+                         "</data>"),
+       "its layer data (zlib): 4 bytes follow the end of the packed data"},
+      {"bytes after the gzip data",
+       WithData(tmx, "<data encoding=\"base64\" compression=\"gzip\">" +
+                         Base64OfBytes(BytesOfBase64(gzip) + "x") + "</data>"),
+       "its layer data (gzip): 1 byte follows the end of the packed data"},
       {"zlib that is none",
        WithData(tmx, "<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"),
        "its layer data (zlib): it does not unpack ("},
@@ -569,6 +634,9 @@ TEST(ZebmapTiledFormats, ImportNamesWhatTmxDataCannotHold) {
        "a ZEB map has one tileset, this map 2"},
       {"firstgid 0", Replaced(tmx, "firstgid=\"1\"", "firstgid=\"0\""),
        "the tileset has no firstgid of 1 or more"},
+      {"the largest firstgid", Replaced(tmx, "firstgid=\"1\"", "firstgid=\"9223372036854775807\""),
+       "cell 0 (row 0, column 0): tile 1 is none of the 15 field types (tiles "
+       "9223372036854775807..9223372036854775821)"},
       {"a tileset", "<tileset name=\"x\"/>", "not a Tiled TMX map (its root element is <tileset>)"},
   };
   for (const auto& c : cases) {

@@ -375,6 +375,32 @@ try {
     await context.close();
   }
 
+  // A drive log that cannot be put back whole (a map under a file, a map
+  // where a folder is) starts the page all the same: what can be put back
+  // is, the rest is kept aside in local storage and told once.
+  {
+    const badLog = ([key, folder]) => {
+      if (localStorage.getItem("zeb-test-log-set")) return;
+      localStorage.setItem("zeb-test-log-set", "1");
+      localStorage.setItem(key, JSON.stringify({ folders: [], removed: [], files: {
+        [`${folder}/kept.map`]: "1 ", [`${folder}/kept.map/under.map`]: "2 ", [folder]: "3 " } }));
+    };
+    const context = await newProfile([badLog, [DriveLog, PageMapsFolder]]);
+    const { page } = await openEditor(context);
+    check((await mapNames(page)).includes("kept.map"), "the change that could be put back is");
+    const told = await status(page);
+    check(told.includes(`2 of the drive's changes`) && told.includes(`${DriveLog}-kept`) &&
+      told.includes(`${PageMapsFolder}/kept.map/under.map`), `a bad drive log is told: ${told}`);
+    const kept = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)),
+      `${DriveLog}-kept`);
+    check(Object.keys(kept.files).sort().join() ===
+      [PageMapsFolder, `${PageMapsFolder}/kept.map/under.map`].sort().join(),
+      `the changes that could not be put back are kept aside: ${JSON.stringify(kept)}`);
+    await reload(page);
+    check(!(await status(page)).includes("drive's changes"), "a bad drive log is told once");
+    await context.close();
+  }
+
   // A hidden page may be ended by the browser without another word: hiding
   // writes the autosave as leaving does; shown again, the page undoes it and
   // the editor goes on as if it had never been hidden.

@@ -50,8 +50,10 @@ std::string FieldTypeError(std::int64_t tile_id, std::optional<std::int64_t> val
 namespace {
 
 // The largest Tiled file import reads, map or tileset: far above any map of
-// 64 x 30 tiles, even in the XML layer format with every tile named.
-constexpr std::size_t LargestTiledFile = 64u << 20;
+// 64 x 30 tiles (one in the XML layer format, every tile named with the
+// longest tile number, takes some 60 KiB), and small enough that what the
+// JSON and XML readers build of a file (some 20 times its size) stays small.
+constexpr std::size_t LargestTiledFile = 1u << 20;
 constexpr char TilesetImageSuffix[] = "_tiles.png";
 // The bits of a Tiled tile number that flip or rotate the tile.
 constexpr std::uint64_t TransformBits = 0xF0000000;
@@ -70,8 +72,16 @@ bool WriteText(const std::string& file, const std::string& text, std::string& er
   return false;
 }
 
-bool ReadWholeFile(const std::string& file, std::string& text, std::string& error) {
+// The whole file, up to the largest a Tiled map may be. With `files_only`
+// (a tileset the map names), a device or a pipe is refused before anything
+// is read from it.
+bool ReadWholeFile(const std::string& file, std::string& text, std::string& error,
+                   bool files_only = false) {
   const hostio::StdioFile in = hostio::OpenStdioFile(file, "rb");
+  if (in && files_only && !platform::host_system::IsFileStream(in.get())) {
+    error = file + ": not a file but a device or a pipe";
+    return false;
+  }
   if (in) {
     char buffer[65536];
     std::size_t n;
@@ -176,7 +186,7 @@ std::optional<tiled::TilesetRead> TilesetOf(const tiled::MapRead& map, const std
   const fs::path source = PathOf(tileset.source);
   const std::string file = Utf8Of(source.is_absolute() ? source : PathOf(folder) / source);
   std::string text;
-  if (!ReadWholeFile(file, text, error)) {
+  if (!ReadWholeFile(file, text, error, true)) {
     error = "its tileset " + error;
     return std::nullopt;
   }
@@ -218,14 +228,17 @@ std::optional<std::int16_t> FieldTypeOfTile(std::uint64_t gid, const tiled::Tile
     return std::nullopt;
   }
   if (gid == 0) return 0;
-  const std::int64_t first = *tileset.first_gid;
-  const std::int64_t id = static_cast<std::int64_t>(gid) - first;
-  if (id < 0 || id >= TileTypeCount) {
+  // The firstgid is 1 or more (TilesetOf): in unsigned numbers the tileset's
+  // last tile and the tile's place in it are exact, whatever their size.
+  const auto first = static_cast<std::uint64_t>(*tileset.first_gid);
+  const std::uint64_t last = first + (TileTypeCount - 1);
+  if (gid < first || gid > last) {
     error = CellName(cell) + ": tile " + std::to_string(gid) +
             " is none of the 15 field types (tiles " + std::to_string(first) + ".." +
-            std::to_string(first + TileTypeCount - 1) + ")";
+            std::to_string(last) + ")";
     return std::nullopt;
   }
+  const auto id = static_cast<std::int64_t>(gid - first);
   const auto it = tileset.field_types.find(id);
   return static_cast<std::int16_t>(it == tileset.field_types.end() ? id : it->second);
 }
@@ -322,6 +335,11 @@ bool ExportTiledMap(const mapgrid::Grid& grid, const std::string& map, const Exp
 
 std::optional<mapgrid::Grid> GridOfTiledMap(std::string_view text, std::string& error,
                                             const std::string& folder) {
+  // A byte order mark of UTF-16, little or big end first.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    error = "text in UTF-16, which Tiled never writes; save it as UTF-8";
+    return std::nullopt;
+  }
   const auto map = tiled::FormOfText(text).read_map(text, error);
   if (!map) return std::nullopt;
   return GridOfMapRead(*map, folder, error);

@@ -5,6 +5,7 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -94,7 +95,8 @@ std::string Deflated(const std::string& bytes, bool gzip) {
   return out;
 }
 
-// Inflates zlib or gzip data into at most `limit` bytes; more is an error.
+// Inflates zlib or gzip data into at most `limit` bytes; more is an error,
+// and so are bytes after the end of the packed data.
 std::optional<std::string> Inflated(std::string_view packed, std::size_t limit,
                                     std::string& error) {
   z_stream stream{};
@@ -109,9 +111,17 @@ std::optional<std::string> Inflated(std::string_view packed, std::size_t limit,
   stream.avail_out = static_cast<uInt>(out.size());
   const int status = inflate(&stream, Z_FINISH);
   const std::string reason = stream.msg ? stream.msg : "the data ends early";
+  const std::size_t left = stream.avail_in;
   out.resize(stream.total_out);
   inflateEnd(&stream);
-  if (status == Z_STREAM_END) return out;
+  // Bytes after the end of the packed data are no part of it: data that was
+  // joined or damaged, not a layer.
+  if (status == Z_STREAM_END && left == 0) return out;
+  if (status == Z_STREAM_END) {
+    error = std::to_string(left) + (left == 1 ? " byte follows" : " bytes follow") +
+            " the end of the packed data";
+    return std::nullopt;
+  }
   error = out.size() > limit ? "more than " + std::to_string(limit) + " bytes once unpacked"
                              : "it does not unpack (" + reason + ")";
   return std::nullopt;
@@ -167,21 +177,20 @@ std::optional<std::uint64_t> TileNumberOfText(std::string_view text) {
 std::optional<DecodedTiles> TilesOfCsv(std::string_view text, std::size_t cells,
                                        std::string& error) {
   const std::string_view numbers = Trimmed(text);
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0; !numbers.empty();) {
-    const std::size_t comma = numbers.find(',', start);
-    fields.push_back(Trimmed(numbers.substr(start, comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  if (fields.size() != cells) {
-    error = "its layer data (CSV) holds " + std::to_string(fields.size()) + " tile numbers, not " +
+  // The numbers are counted before any is kept, so that text of any length
+  // costs no more than the layer's cells.
+  const std::size_t count =
+      numbers.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(numbers, ',')) + 1;
+  if (count != cells) {
+    error = "its layer data (CSV) holds " + std::to_string(count) + " tile numbers, not " +
             std::to_string(cells);
     return std::nullopt;
   }
   DecodedTiles tiles;
   tiles.gids.reserve(cells);
-  for (const std::string_view field : fields) {
+  for (std::size_t start = 0; tiles.gids.size() < cells;) {
+    const std::size_t comma = numbers.find(',', start);
+    const std::string_view field = Trimmed(numbers.substr(start, comma - start));
     const auto gid = TileNumberOfText(field);
     if (!gid) {
       tiles.error = CellName(static_cast<int>(tiles.gids.size())) + ": '" + std::string(field) +
@@ -189,6 +198,7 @@ std::optional<DecodedTiles> TilesOfCsv(std::string_view text, std::size_t cells,
       break;
     }
     tiles.gids.push_back(*gid);
+    start = comma + 1;
   }
   return tiles;
 }
