@@ -53,7 +53,14 @@ no_box() {
 }
 no_box "without --from-desktop" "$editor" --drive-c "$missing"
 no_box "--headless" "$editor" --from-desktop --headless --drive-c "$missing"
-no_box "a terminal" script -qec "'$editor' --from-desktop --drive-c '$missing'" /dev/null
+# A machine without pseudo-terminals (a bare chroot) cannot run this case.
+skipped=0
+if script -qec true /dev/null > /dev/null 2>&1 < /dev/null; then
+  no_box "a terminal" script -qec "'$editor' --from-desktop --drive-c '$missing'" /dev/null
+else
+  echo "skipped: from a terminal (no pseudo-terminal can be made here)"
+  skipped=1
+fi
 
 # No display: the box cannot open; the graphics failure ends as ever.
 mkdir -p "$work/c"
@@ -69,3 +76,4 @@ set -e
 [ "$(cat "$work/box")" = "$(cat "$work/err")" ] ||
   fail "no display: the box was to say '$(cat "$work/err")', not '$(cat "$work/box")'"
 echo "failures in a message box: ok"
+[ "$skipped" -eq 0 ] || exit 77
