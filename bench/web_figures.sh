@@ -23,6 +23,8 @@
 # Installs Chromium, npm and the X tools when missing, and playwright-core
 # (tests/web/package.json) beside the page.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 editor=$(realpath -m "${1:-$top/build/release/zeb-editor}")
 web=$(realpath -m "${2:-$top/build-web}")

@@ -10,6 +10,8 @@
 #
 # SDL's environment variables pass through, e.g. SDL_RENDER_DRIVER=opengl.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 editor=${1:-$top/build/release/zeb-editor}
 [ -x "$editor" ] || {

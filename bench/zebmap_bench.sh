@@ -13,6 +13,8 @@
 #
 # ZEB_BENCH_ROUNDS (default 5) sets the rounds each ratio is taken over.
 set -euo pipefail
+# The programs run here never write into the user's map history.
+export ZEB_HISTORY=off
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build/bench}")
 if [ ! -x "$build/zebmap" ] || [ ! -x "$build/zeb-editor" ] ||
