@@ -125,8 +125,8 @@ bool NoTerminalShowsErrors(const std::vector<std::string>& arguments) {
   return from_desktop && !platform::host_system::StandardErrorIsTerminal();
 }
 
-// The longest key script read: far more than any session types (a million
-// keys take a few MiB), so that an endless one (/dev/zero) ends at once.
+// The longest key script read: far more than anyone types into one run of
+// the editor (a million keys take a few MiB), so that an endless one (/dev/zero) ends at once.
 constexpr std::size_t LongestKeyScript = 16u << 20;
 
 // The whole key script, from the file or, for "-", standard input; a script
