@@ -79,14 +79,7 @@ cp "$work/old" "$maps/lev1.map"
 cp "$work/old" "$maps/auto.map"
 chmod -R a+rX "$drive"
 chmod 555 "$maps"
-as_user=""
-if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-  else
-    as_user="none"
-  fi
-fi
+as_user=$(unprivileged_prefix)
 if [ "$as_user" = none ]; then
   skip "read-only folder: running as root without setpriv"
 else

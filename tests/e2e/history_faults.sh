@@ -110,13 +110,7 @@ rm "$work/history"
 echo x > "$work/file"
 ZEB_HISTORY="$work/file/history" same_as_off "below a file"
 
-if [ "$(id -u)" -ne 0 ]; then
-  as_user=""
-elif command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
-  as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-else
-  as_user=none
-fi
+as_user=$(unprivileged_prefix)
 if [ "$as_user" = none ]; then
   skip "read-only history: running as root without setpriv"
 else

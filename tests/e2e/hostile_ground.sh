@@ -86,14 +86,7 @@ run_bounded '<Esc>a<Esc>sx<Enter>' "$work/pipes"
 # 3. The lock on a drive folder that may be searched and written but not read
 # (mode 0311), and one that may only be searched (0111), for a user to whom
 # the modes apply (root reads every folder).
-as_user=""
-if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-  else
-    as_user="none"
-  fi
-fi
+as_user=$(unprivileged_prefix)
 if [ "$as_user" = none ]; then
   skip "unreadable drive folder: running as root without setpriv"
 else

@@ -59,3 +59,17 @@ run() {
     fail "stderr of a script that ran out: $(cat "$io/err")"
   [ "$told" = "${expect_err:-}" ] || fail "stderr: '$told', expected '${expect_err:-}'"
 }
+
+# The command prefix that runs a program as a user to whom folder modes
+# apply: empty when this is not root, setpriv to user nobody as root, "none"
+# when root has no setpriv (root reads and writes every folder).
+unprivileged_prefix() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo ""
+  elif command -v setpriv > /dev/null &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
+    echo "setpriv --reuid=65534 --regid=65534 --clear-groups"
+  else
+    echo none
+  fi
+}
